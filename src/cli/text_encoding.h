@@ -1,0 +1,13 @@
+// Command-line text is UTF-8; the interpreter reads Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvana::cli {
+
+// A character with no Windows-1252 code becomes "?"; so does malformed UTF-8.
+std::string Utf8ToWindows1252(std::string_view utf8);
+std::string Windows1252ToUtf8(std::string_view text);
+
+}  // namespace orvana::cli

@@ -1,0 +1,201 @@
+#include "operators.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace orvana {
+namespace {
+
+using Extended = long double;
+
+double Stored(Extended v) { return static_cast<double>(v); }
+
+void CheckInterrupt(const InterpreterGlobals& g) {
+  if (g.Interrupt && g.Interrupt->load(std::memory_order_relaxed) != 0)
+    throw EvaluationInterrupted{};
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// n := the rounded value as a 64-bit integer; false when it does not fit.
+bool RoundToInt64(double v, std::int64_t& n) {
+  const double rounded = std::nearbyint(v);
+  if (!(rounded >= -0x1p63 && rounded < 0x1p63)) return false;
+  n = static_cast<std::int64_t>(rounded);
+  return true;
+}
+
+double Remainder(double l, double r, InterpreterGlobals& g) {
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+  // Operands beyond the 64-bit range (or NaN) have no rounded integer.
+  if (!RoundToInt64(l, a) || !RoundToInt64(r, b) || b == 0) {
+    g.EvalError = 2;
+    return OverflowLimit;
+  }
+  if (b == -1) return 0;  // INT64_MIN % -1 would trap
+  return static_cast<double>(a % b);
+}
+
+// Sign bit of ±0 after the remaining passes of the binomial loop: each pass
+// multiplies by l - i (flipping the sign where that is negative) and divides
+// by a positive r - i.
+double ZeroAfterBinomialPasses(double v, double l, double r) {
+  const double passes = std::ceil(r);
+  const double nonNegative = l < 0 ? 0 : std::floor(l) + 1;
+  const double negative = passes > nonNegative ? passes - nonNegative : 0;
+  const bool flip = std::fmod(negative, 2) == 1;
+  return flip ? -v : v;
+}
+
+double Binomial(double l, double r, InterpreterGlobals& g) {
+  // Counting r down by one never reaches 0 once r - 1 == r.
+  if (r >= 0x1p53) {
+    g.EvalError = 2;
+    return OverflowLimit;
+  }
+  double v = 1;
+  std::uint32_t passes = 0;
+  do {
+    if (r == 0) {
+      g.EvalError = 2;
+    } else {
+      v = Stored(Extended(v) * l / r);
+    }
+    if (v > OverflowLimit) g.EvalError = 2;
+    l = Stored(Extended(l) - 1);
+    r = Stored(Extended(r) - 1);
+    if (g.EvalError == 0 && r > 0 && v == 0) return ZeroAfterBinomialPasses(v, l, r);
+    if ((++passes & 0xFFFFF) == 0) CheckInterrupt(g);
+  } while (r > 0 && g.EvalError == 0);
+  return g.EvalError != 0 ? OverflowLimit : v;
+}
+
+// Repeated multiplication for whole exponents 5 .. 2147483646. A running
+// value that repeats (0, 1, a NaN, the cycle of -1) cannot change the outcome
+// any more, so the loop stops there with the value the full loop would give.
+double RepeatedProduct(double B, std::int64_t n, InterpreterGlobals& g) {
+  double before = B;
+  double a = B;
+  for (std::int64_t k = 2; k <= n; ++k) {
+    const double next = Stored(Extended(a) * B);
+    if (next > OverflowLimit) {
+      g.EvalError = 4;
+      return OverflowLimit;
+    }
+    if (SameBits(next, a)) return next;
+    if (SameBits(next, before)) return (n - k) % 2 == 0 ? next : a;
+    before = a;
+    a = next;
+    if ((k & 0xFFFFF) == 0) CheckInterrupt(g);
+  }
+  return a;
+}
+
+double Power(double B, double E, Extended bound, InterpreterGlobals& g) {
+  if (g.EvalError > 1) {
+    g.EvalError = 2;
+    return 0;
+  }
+  if (E == 0) return 1;
+  if (E == 1) return B;
+  if (E == 2) return Stored(Extended(B) * B);
+  if (E == 3) return Stored(Extended(B) * B * B);
+  if (E == 4) {
+    const Extended square = Extended(B) * B;
+    return Stored(square * square);
+  }
+  if (E > 4 && E < 2147483647 && E == std::trunc(E))
+    return RepeatedProduct(B, static_cast<std::int64_t>(E), g);
+  if (B == 0) return 0;
+  const Extended exponent = Extended(E) * std::log(std::fabs(Extended(B)));
+  if (std::fabs(exponent) > bound) {
+    g.EvalError = 2;
+    return 0;
+  }
+  if (B < 0) return NegativeBasePower(B, E, g);
+  return Stored(std::exp(exponent));
+}
+
+double Root(double radicand, double index, InterpreterGlobals& g) {
+  if (index == 0) {
+    g.EvalError = 2;
+    return 0;
+  }
+  return Power(radicand, Stored(1 / Extended(index)), 15, g);
+}
+
+}  // namespace
+
+std::uint8_t OperatorPriority(char c, bool& valid) {
+  valid = true;
+  switch (c) {
+    case '#': case '&': case '+': case '-': case ';': case '<': case '>':
+      return 1;
+    case '%': case '*': case '/': case '~': case '\xB7':
+      return 2;
+    case '\\': case '^':
+      return 3;
+    case ')': case ']': case '|':
+      return 0;
+    default:
+      valid = false;
+      return 0;
+  }
+}
+
+double NegativeBasePower(double B, double E, InterpreterGlobals& g) {
+  if (E != std::trunc(E) || std::fabs(E) > 2147483647) {
+    g.EvalError = 2;
+    return 0;
+  }
+  const Extended exponent = Extended(E) * std::log(std::fabs(Extended(B)));
+  if (std::fabs(exponent) > 15) {
+    g.EvalError = 2;
+    return 0;
+  }
+  const double m = Stored(std::exp(exponent));
+  return std::fmod(E, 2) != 0 ? -m : m;
+}
+
+double ApplyOperator(char op, double l, double r, InterpreterGlobals& g) {
+  switch (op) {
+    case '+': return Stored(Extended(l) + r);
+    case '-': return Stored(Extended(l) - r);
+    case '<': return l <= r ? l : r;
+    case '>': return l <= r ? r : l;
+    case '&': return Stored((Extended(l) + r) / 2);
+    case '#': {
+      const Extended product = Extended(l) * r;
+      if (product < 0) {
+        g.EvalError = 2;
+        return 0;
+      }
+      return Stored(std::sqrt(product));
+    }
+    case ';':
+      g.ParamP = r;
+      return l;
+    case '*':
+    case '\xB7':
+      if (std::fabs(l) >= OverflowLimit || std::fabs(r) >= OverflowLimit) {
+        g.EvalError = 2;
+        return OverflowLimit;
+      }
+      return Stored(Extended(l) * r);
+    case '/':
+      if (r == 0) {
+        g.EvalError = 2;
+        return OverflowLimit;
+      }
+      return Stored(Extended(l) / r);
+    case '%': return Remainder(l, r, g);
+    case '~': return Binomial(l, r, g);
+    case '^': return Power(l, r, 16, g);
+    case '\\': return Root(l, r, g);
+    default: return 0;
+  }
+}
+
+}  // namespace orvana
