@@ -104,7 +104,8 @@ void Oscillatory(double x, double& ai, double& bi) {
 
 // Maclaurin series of f and g, summed until the last term of f is small
 // against f; the terms fall off factorially, so every x of the series range
-// ends the loop.
+// ends the loop. Sets both results, so that a NaN argument, which fails every
+// region test, leaves neither unset.
 void Series(double x, double& ai, double& bi) {
   double f = 1.0;
   double g = x;
@@ -129,8 +130,22 @@ void Series(double x, double& ai, double& bi) {
   }
   uf = kAiAtZero * f;
   ug = kDAiAtZero * g;
-  if (x <= kAiAsymptoticAbove) ai = Ext(uf) - ug;
+  ai = Ext(uf) - ug;
   bi = kSqrt3 * (Ext(uf) + ug);
+}
+
+// Above 2.09 for Ai, above 8.3203353 for Bi. Returns whether Bi was set.
+bool Exponential(double x, double& ai, double& bi) {
+  double t = std::sqrt(Ext(x));
+  const double zeta = 2.0L * x * t / 3.0L;
+  const double g = std::exp(Ext(zeta));
+  t = std::sqrt(Ext(t));
+  const double k = 2.0L * t * g;
+  const double z = 1.0L / zeta;
+  ai = kInvSqrtPi * (Ext(Horner(kPa, z)) / Horner(kQa, z)) / k;
+  if (x <= kBiAsymptoticAbove) return false;
+  bi = (1.0L + Ext(z) * Horner(kPb, z) / Horner(kQb, z)) * (kInvSqrtPi * g) / t;
+  return true;
 }
 
 }  // namespace
@@ -146,18 +161,9 @@ void Airy(double x, double& ai, double& bi) {
     return;
   }
   if (x > kAiAsymptoticAbove) {
-    double t = std::sqrt(Ext(x));
-    const double zeta = 2.0L * x * t / 3.0L;
-    const double g = std::exp(Ext(zeta));
-    t = std::sqrt(Ext(t));
-    const double k = 2.0L * t * g;
-    const double z = 1.0L / zeta;
-    ai = kInvSqrtPi * (Ext(Horner(kPa, z)) / Horner(kQa, z)) / k;
-    if (x > kBiAsymptoticAbove) {
-      bi = (1.0L + Ext(z) * Horner(kPb, z) / Horner(kQb, z)) *
-           (kInvSqrtPi * g) / t;
-      return;
-    }
+    double seriesAi = 0.0;  // Ai keeps its exponential form
+    if (!Exponential(x, ai, bi)) Series(x, seriesAi, bi);
+    return;
   }
   Series(x, ai, bi);
 }

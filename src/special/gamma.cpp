@@ -105,8 +105,9 @@ double Digamma(double x, bool& failed) {
     const double ax = std::fabs(x);
     const double f = ax - std::trunc(ax);
     // Near a pole the reflection below is meaningless; only the distance
-    // above a whole number is looked at.
-    if (f < 1e-5L) {
+    // above a whole number is looked at. Minus infinity counts as a pole (its
+    // fractional part is NaN, which the test alone would let through).
+    if (std::isinf(x) || f < 1e-5L) {
       failed = true;
       return 0.0;
     }
