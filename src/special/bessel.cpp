@@ -14,20 +14,19 @@ using Poly6 = std::array<Ext, 6>;
 using Poly5 = std::array<Ext, 5>;
 
 // Coefficients from the highest power of y down.
-constexpr Poly6 kJ0SmallNum = {-184.9052456L,   77392.33017L,    -11214424.18L,
-                               651619640.7L,    -13362590354.0L, 57568490574.0L};
-constexpr Poly6 kJ0SmallDen = {1.0L,          267.8532712L, 59272.64853L,
-                               9494680.718L,  1029532985.0L, 57568490411.0L};
+constexpr Poly6 kJ0SmallNum = {-184.9052456L, 77392.33017L,    -11214424.18L,
+                               651619640.7L,  -13362590354.0L, 57568490574.0L};
+constexpr Poly6 kJ0SmallDen = {1.0L,         267.8532712L,  59272.64853L,
+                               9494680.718L, 1029532985.0L, 57568490411.0L};
 constexpr Poly5 kJ0LargeP = {2.093887211e-7L, -2.073370639e-6L,
                              0.00002734510407L, -0.001098628627L, 1.0L};
-constexpr Poly5 kJ0LargeQ = {-9.34945152e-8L, 7.621095161e-7L,
-                             -6.911147651e-6L, 0.0001430488765L,
-                             -0.01562499995L};
+constexpr Poly5 kJ0LargeQ = {-9.34945152e-8L, 7.621095161e-7L, -6.911147651e-6L,
+                             0.0001430488765L, -0.01562499995L};
 
-constexpr Poly6 kJ1SmallNum = {-30.16036606L,  15704.4826L,     -2972611.439L,
-                               242396853.1L,   -7895059235.0L,  72362614232.0L};
-constexpr Poly6 kJ1SmallDen = {1.0L,          376.9991397L,   99447.43394L,
-                               18583304.74L,  2300535178.0L,  144725228442.0L};
+constexpr Poly6 kJ1SmallNum = {-30.16036606L, 15704.4826L,    -2972611.439L,
+                               242396853.1L,  -7895059235.0L, 72362614232.0L};
+constexpr Poly6 kJ1SmallDen = {1.0L,         376.9991397L,  99447.43394L,
+                               18583304.74L, 2300535178.0L, 144725228442.0L};
 constexpr Poly5 kJ1LargeP = {-2.40337019e-7L, 2.457520174e-6L,
                              -0.00003516396496L, 0.00183105L, 1.0L};
 constexpr Poly5 kJ1LargeQ = {1.05787412e-7L, -8.8228987e-7L, 8.449199096e-6L,

@@ -14,31 +14,31 @@ using Ext = long double;
 
 // Lanczos series, six terms, offset 5.5: the short published set, kept as is
 // because values such as LnGamma(1) = -3.4e-11 are part of the behaviour.
-constexpr std::array<long double, 6> kLanczos = {
-    76.18009173L,  -86.50532033L,  24.01409822L,
-    -1.231739516L, 0.00120858003L, -5.36382e-6L};
-constexpr long double kLanczosScale = 2.50662827465L;
+constexpr std::array<Ext, 6> kLanczos = {76.18009173L,   -86.50532033L,
+                                         24.01409822L,   -1.231739516L,
+                                         0.00120858003L, -5.36382e-6L};
+constexpr Ext kLanczosScale = 2.50662827465L;
 
 // Gamma(1 + t) on [0, 1], from b8 down to b0. b1..b8 sum to 0 in decimal, so
 // the polynomial is 1 at both ends and Gamma of whole numbers comes out whole.
-constexpr std::array<long double, 9> kGammaPoly = {
-    0.035868343L, -0.193527818L, 0.482199394L, -0.756704078L, 0.918206857L,
-    -0.897056937L, 0.988205891L, -0.577191652L, 1.0L};
+constexpr std::array<Ext, 9> kGammaPoly = {
+    0.035868343L,  -0.193527818L, 0.482199394L,  -0.756704078L, 0.918206857L,
+    -0.897056937L, 0.988205891L,  -0.577191652L, 1.0L};
 
 // Terms B(2k)/(2k) of the asymptotic series of Digamma, from d8 down to d1.
-constexpr std::array<long double, 8> kDigammaSeries = {
+constexpr std::array<Ext, 8> kDigammaSeries = {
     -0.44325980392156862745L,   0.083333333333333333336L,
     -0.021092796092796092796L,  0.0075757575757575757578L,
     -0.0041666666666666666664L, 0.003968253968253968254L,
     -0.008333333333333333333L,  0.08333333333333333333L};
 
-constexpr long double kEulerGamma = 0.5772156649015328606L;
+constexpr Ext kEulerGamma = 0.5772156649015328606L;
 // Digamma(1) is this double, not the extended constant above.
 constexpr double kDigammaAtOne = -0.5772156649015329;
-constexpr long double kPi = 3.1415926535897932385L;
+constexpr Ext kPi = 3.1415926535897932385L;
 
 // Below this the small-argument formula replaces the recurrence.
-constexpr long double kDigammaSmall = 1e-5L;
+constexpr Ext kDigammaSmall = 1e-5L;
 // The recurrence lifts the argument to this before the asymptotic series.
 constexpr double kDigammaAsymptotic = 20.0;
 
@@ -85,7 +85,7 @@ double LnGamma(double x, bool& failed) {
   }
   t = (y + 0.5L) * std::log(Ext(t)) - t;
   double ser = 1.0;
-  for (const long double c : kLanczos) {
+  for (const Ext c : kLanczos) {
     y = y + 1.0L;
     if (y == 0.0) {
       failed = true;
@@ -127,7 +127,7 @@ double Digamma(double x, bool& failed) {
     z = z + 1.0L;
   }
   const double w = 1.0L / (Ext(z) * z);
-  long double series = kDigammaSeries[0];
+  Ext series = kDigammaSeries[0];
   for (std::size_t k = 1; k < kDigammaSeries.size(); ++k) {
     series = kDigammaSeries[k] + w * series;
   }

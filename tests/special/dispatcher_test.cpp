@@ -12,16 +12,26 @@ TEST(SpecialFunction, CallsTheRoutineOfEachKind) {
     double value;
     bool failed;
   } rows[] = {
-      {KindLnGamma, 10, [] { bool f = false; return LnGamma(10, f); }(), false},
+      {KindLnGamma, 10,
+       [] {
+         bool f = false;
+         return LnGamma(10, f);
+       }(),
+       false},
       {KindLnGamma, 0, 0, true},
       {KindBesselJ0, 1, BesselJ0(1), false},
       {KindBesselJ1, 1, BesselJ1(1), false},
-      {KindDigamma, 2, [] { bool f = false; return Digamma(2, f); }(), false},
+      {KindDigamma, 2,
+       [] {
+         bool f = false;
+         return Digamma(2, f);
+       }(),
+       false},
       {KindDigamma, -2, 0, true},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(row.kind) << ", x = "
-                                    << row.x);
+    SCOPED_TRACE(testing::Message()
+                 << "kind " << int(row.kind) << ", x = " << row.x);
     bool failed = !row.failed;
     std::uint8_t evalError = 2;
     // The second argument is used by none of these kinds.

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <iomanip>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "special/special.h"
 
@@ -61,8 +61,8 @@ TEST(Gamma, LargeNegativeArgumentsEndInSignedZero) {
       {-4503599627370495.5, false},  // 2^52 - 0.5, the last non-integer
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "Gamma(" << std::setprecision(17)
-                                    << row.x << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "Gamma(" << std::setprecision(17) << row.x << ")");
     std::uint8_t evalError = kUntouched;
     const double value = Gamma(row.x, evalError);
     EXPECT_EQ(value, 0.0);

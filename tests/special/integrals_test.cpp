@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "special/special.h"
 
@@ -56,12 +56,12 @@ TEST(Integrals, Values) {
 // meet the stopping test.
 TEST(Integrals, ArgumentsOutsideTheSeriesFail) {
   const IntegralRow rows[] = {
-      {SI, 0, 0, 0, 2},      {SI, -0.0, 0, 0, 2},  {SI, -1, 0, 0, 2},
-      {SI, 50, 0, 0, 2},     {SI, kInf, 0, 0, 2},  {SI, -kInf, 0, 0, 2},
-      {SI, kNaN, 0, 0, 2},   {CI, 0, 0, 0, 2},     {CI, -1, 0, 0, 2},
-      {CI, 50, 0, 0, 2},     {CI, kInf, 0, 0, 2},  {CI, -kInf, 0, 0, 2},
-      {CI, kNaN, 0, 0, 2},   {EI, 0, 0, 0, 2},     {EI, -1, 0, 0, 2},
-      {EI, 40, 0, 0, 2},     {EI, 1e300, 0, 0, 2}, {EI, -kInf, 0, 0, 2},
+      {SI, 0, 0, 0, 2},    {SI, -0.0, 0, 0, 2},  {SI, -1, 0, 0, 2},
+      {SI, 50, 0, 0, 2},   {SI, kInf, 0, 0, 2},  {SI, -kInf, 0, 0, 2},
+      {SI, kNaN, 0, 0, 2}, {CI, 0, 0, 0, 2},     {CI, -1, 0, 0, 2},
+      {CI, 50, 0, 0, 2},   {CI, kInf, 0, 0, 2},  {CI, -kInf, 0, 0, 2},
+      {CI, kNaN, 0, 0, 2}, {EI, 0, 0, 0, 2},     {EI, -1, 0, 0, 2},
+      {EI, 40, 0, 0, 2},   {EI, 1e300, 0, 0, 2}, {EI, -kInf, 0, 0, 2},
       {EI, kNaN, 0, 0, 2},
   };
   for (const IntegralRow& row : rows) Check(row);
@@ -74,8 +74,8 @@ TEST(Integrals, TopOfTheRangeEnds) {
     Routine routine;
     const char* name;
     double x;
-  } rows[] = {{SI, 49.999}, {CI, 49.999}, {EI, 39.999}, {CI, 5e-324},
-              {EI, 5e-324}};
+  } rows[] = {
+      {SI, 49.999}, {CI, 49.999}, {EI, 39.999}, {CI, 5e-324}, {EI, 5e-324}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.name << "(" << row.x << ")");
     std::uint8_t evalError = kUntouched;
