@@ -1,0 +1,204 @@
+// orvana-cli render: what the window's drawing surface shows, into a PNG.
+#include <unistd.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "commands.h"
+#include "interp/fktint.h"
+#include "plot/drawing.h"
+#include "plot/presets.h"
+#include "plot/viewport.h"
+#include "text_encoding.h"
+
+namespace orvana::cli {
+namespace {
+
+using nlohmann::json;
+
+constexpr int MaxSide = 8192;  // 256 MB of image at most
+
+struct RenderOptions {
+  std::string equation = "X*X+Y*Y-4";
+  std::string preset;
+  FieldValues fields;
+  std::optional<double> zoom;
+  std::optional<unsigned> zoomIn;
+  std::optional<unsigned> zoomOut;
+  std::string size = "755x681";
+  std::string output;
+  bool json = false;
+};
+
+// Shows "curve k of n" on a terminal, at most as often as the tracer
+// processes events (every half second).
+class CommandLinePlatform : public HeadlessPlatform {
+ public:
+  CommandLinePlatform(FieldValues fields, bool showProgress)
+      : HeadlessPlatform(std::move(fields)), showProgress_(showProgress) {}
+  ~CommandLinePlatform() override {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+  void CurveBegun(std::int64_t number, double p, double end, double step) override {
+    number_ = number;
+    const double left = std::floor((static_cast<long double>(end) - p) / step);
+    total_ = std::isfinite(left) && left >= 0 && left < 1e15 ? number + static_cast<std::int64_t>(left) : number;
+  }
+
+  void ProcessPendingEvents() override {
+    if (!showProgress_) return;
+    std::fprintf(stderr, "\rcurve %lld of %lld", static_cast<long long>(number_), static_cast<long long>(total_));
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+ private:
+  bool showProgress_;
+  bool shown_ = false;
+  std::int64_t number_ = 0;
+  std::int64_t total_ = 0;
+};
+
+QSize ParseSize(const std::string& text) {
+  static const std::regex pattern(R"(([0-9]{1,5})x([0-9]{1,5}))");
+  std::smatch match;
+  if (std::regex_match(text, match, pattern)) {
+    const int w = std::stoi(match[1]);
+    const int h = std::stoi(match[2]);
+    if (w >= 1 && h >= 1 && w <= MaxSide && h <= MaxSide) return {w, h};
+  }
+  throw CLI::ValidationError("--size", "expected WxH with each side from 1 to " + std::to_string(MaxSide) +
+                                           ", got \"" + text + "\"");
+}
+
+// The zoom buttons' presses from 1.0, or a factor given outright.
+double ChooseZoom(const RenderOptions& options) {
+  ZoomFactor = options.zoom.value_or(1.0);
+  for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(ZoomFactor); ++i) ZoomIn();
+  for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(ZoomFactor); ++i) ZoomOut();
+  if (!std::isnormal(ZoomFactor) || ZoomFactor < 0)
+    throw CLI::ValidationError("zoom", "the zoom factor must be a positive finite number");
+  return ZoomFactor;
+}
+
+// As the equation field does on typing: a to z become upper case.
+std::string EquationText(const RenderOptions& options) {
+  std::string text = options.equation;
+  if (!options.preset.empty()) {
+    const auto preset = FindPreset(options.preset);
+    if (!preset) throw CLI::ValidationError("--preset", "no preset is named \"" + options.preset + "\"");
+    text = preset->Equation;
+  }
+  text = Utf8ToWindows1252(text);
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return text;
+}
+
+FieldValues FieldsFor(const RenderOptions& options) {
+  FieldValues fields = options.fields;
+  fields.Equation = EquationText(options);
+  fields.ParamStart = Utf8ToWindows1252(fields.ParamStart);
+  fields.ParamEnd = Utf8ToWindows1252(fields.ParamEnd);
+  fields.ParamStep = Utf8ToWindows1252(fields.ParamStep);
+  return fields;
+}
+
+json Number(double v) {
+  if (std::isfinite(v)) return v;
+  return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
+}
+
+std::int64_t CountMarks(const QImage& image) {
+  std::int64_t marks = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) marks += (line[x] & 0xFFFFFF) == 0x0000FF;
+  }
+  return marks;
+}
+
+json Summary(const std::string& equation, const Drawing& drawing, double elapsedMs) {
+  const HitBox& box = drawing.Trace.LastHitBox;
+  return json{
+      {"equation", Windows1252ToUtf8(equation)},
+      {"zoom", Number(ZoomFactor)},
+      {"width", drawing.Image.width()},
+      {"height", drawing.Image.height()},
+      {"view", {{"x_min", Number(ViewXMin)}, {"x_max", Number(ViewXMax)},
+                {"y_min", Number(ViewYMin)}, {"y_max", Number(ViewYMax)}}},
+      {"hitbox", {{"min_column", box.MinColumn}, {"max_column", box.MaxColumn},
+                  {"min_row", box.MinRow}, {"max_row", box.MaxRow}}},
+      {"curves", drawing.Trace.Curves},
+      {"param_p", Number(Globals().ParamP)},
+      {"step", Number(drawing.Trace.Step)},
+      {"marked_pixels", CountMarks(drawing.Image)},
+      {"evaluations", drawing.Trace.Evaluations},
+      {"elapsed_ms", elapsedMs},
+  };
+}
+
+// Fonts need a QGuiApplication; the offscreen platform needs no display.
+void RunRender(const RenderOptions& options) {
+  if (options.output.empty() && !options.json)
+    throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json or both");
+  const QSize size = ParseSize(options.size);
+  ChooseZoom(options);
+  const FieldValues fields = FieldsFor(options);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "orvana-cli";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+
+  CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
+  const auto start = std::chrono::steady_clock::now();
+  DrawingIdle = 0;
+  const Drawing drawing = RunDrawing(platform, size);
+  DrawingIdle = 1;
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+
+  if (!options.output.empty() && !drawing.Image.save(QFile::decodeName(options.output.c_str()), "PNG"))
+    throw CLI::RuntimeError("cannot write \"" + options.output + "\"", 1);
+  if (options.json) std::cout << Summary(fields.Equation, drawing, elapsed.count()).dump(2) << '\n';
+}
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& app) {
+  auto options = std::make_shared<RenderOptions>();
+  CLI::App* render = app.add_subcommand(
+      "render", "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.");
+  auto* equation = render->add_option("--equation", options->equation,
+                                      "the right-hand side F of 0 = F(X, Y), as typed (default X*X+Y*Y-4); "
+                                      "write --equation=-X... for a leading minus");
+  render->add_option("--preset", options->preset, "take the equation of the preset with this name")
+      ->excludes(equation);
+  render->add_option("--pstart", options->fields.ParamStart, "text of the P start field (default 1)");
+  render->add_option("--pend", options->fields.ParamEnd, "text of the P end field (default 4)");
+  render->add_option("--pstep", options->fields.ParamStep, "text of the P step field (default 1)");
+  render->add_flag("--family", options->fields.Family, "draw a family of curves over P");
+  auto* zoom = render->add_option("--zoom", options->zoom, "the zoom factor (default 1)");
+  auto* zoomIn = render->add_option("--zoom-in", options->zoomIn, "presses of the zoom-in button from 1");
+  auto* zoomOut = render->add_option("--zoom-out", options->zoomOut, "presses of the zoom-out button from 1");
+  zoom->excludes(zoomIn)->excludes(zoomOut);
+  zoomIn->excludes(zoomOut);
+  render->add_option("--size", options->size, "surface size WxH (default 755x681)");
+  render->add_option("-o,--output", options->output, "the PNG file to write");
+  render->add_flag("--json", options->json, "print a JSON summary of the drawing on standard output");
+  render->callback([options] { RunRender(*options); });
+}
+
+}  // namespace orvana::cli

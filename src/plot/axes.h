@@ -1,0 +1,41 @@
+// The coordinate cross with arrowheads and letters, and the dotted grid.
+#pragma once
+
+#include <QPainter>
+#include <cstdint>
+#include <vector>
+
+#include "plot/draw_context.h"
+
+namespace orvana {
+
+// The grid spacing of one axis in world units: N / D, N = Trunc(range / 20)
+// + 1 and D from 1, 2, 4, 10, 20, 40, 100, 200, 400, 800, ... Both are held
+// as doubles: exact integers here, and D may grow far past any int at deep
+// zoom without overflowing.
+struct TickStep {
+  double N = 1;
+  double D = 1;
+  double Value() const { return static_cast<long double>(N) / D; }
+};
+
+TickStep XTickStep(const DrawContext& context);
+TickStep YTickStep(const DrawContext& context);
+
+// Columns of the vertical grid lines (left of the Y axis, then right of it)
+// and rows of the horizontal ones (above the X axis, then below it), in the
+// order they are drawn.
+std::vector<std::int32_t> GridColumns(const DrawContext& context);
+std::vector<std::int32_t> GridRows(const DrawContext& context);
+
+// Expects the canvas's font to be set; leaves pen black, solid, width 1.
+void DrawAxes(QPainter& canvas, const DrawContext& context);
+
+// A line from (x1, y1) to (x2, y2) in the current pen with a filled
+// arrowhead whose tip is (x2, y2).
+void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+// A line without its end point, as the arrowheads and grid were laid out for.
+void LineTo(QPainter& canvas, QPoint from, QPoint to);
+
+}  // namespace orvana

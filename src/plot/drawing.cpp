@@ -1,0 +1,54 @@
+#include "plot/drawing.h"
+
+#include <QFont>
+#include <QPainter>
+#include <stdexcept>
+
+#include "plot/axes.h"
+#include "plot/viewport.h"
+
+namespace orvana {
+
+namespace {
+
+// 96 dots per inch whatever the screen says, so 9 points are 12 pixels.
+constexpr int DotsPerMeter = 3780;
+
+QImage WhiteImage(QSize size) {
+  QImage image;
+  if (size.width() > 0 && size.height() > 0) image = QImage(size, QImage::Format_RGB32);
+  if (image.isNull()) throw std::invalid_argument("cannot make an image of that size");
+  image.setDotsPerMeterX(DotsPerMeter);
+  image.setDotsPerMeterY(DotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+void DrawBackground(DrawContext& context) {
+  QPainter canvas(&context.OffscreenImage);
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setBackgroundMode(Qt::TransparentMode);
+  // DejaVu Sans stands in where Verdana is not installed.
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPointSize(9);
+  canvas.setFont(font);
+  DrawAxes(canvas, context);
+}
+
+}  // namespace
+
+Drawing RunDrawing(Platform& window, QSize size) {
+  DrawContext context{.Window = window};
+  context.RefreshInterval = window.CounterFrequency() / 2;
+  context.OffscreenImage = WhiteImage(size);
+  SetUpViewport(context, -6, 6);
+  DrawBackground(context);
+  context.LastRefresh = window.ReadCounter();
+  Drawing drawing;
+  drawing.Trace = TraceCurves(context.OffscreenImage, context);
+  window.PresentImage(context.OffscreenImage);
+  drawing.Image = context.OffscreenImage;
+  return drawing;
+}
+
+}  // namespace orvana

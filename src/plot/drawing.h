@@ -1,0 +1,24 @@
+// One drawing as the draw button makes it: image, viewport, axes, curves.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include "plot/platform.h"
+#include "plot/tracer.h"
+
+namespace orvana {
+
+struct Drawing {
+  QImage Image;
+  TraceSummary Trace;
+};
+
+// Draws into a new white image of `size` and presents it when done (also
+// after a stop, so the part drawn so far stays visible). The caller sets
+// DrawingIdle to 0 before and back to 1 afterwards: a window must do both on
+// its own thread so that no stop request is lost between them. Throws
+// std::invalid_argument when no image of that size can be made.
+Drawing RunDrawing(Platform& window, QSize size);
+
+}  // namespace orvana

@@ -1,0 +1,97 @@
+#include "plot/presets.h"
+
+#include <algorithm>
+
+namespace orvana {
+
+// Sorted as the platform's locale-aware, case-insensitive comparison sorts
+// them (hyphens ignored, a blank before a tab), so the list needs no sorting.
+const std::array<Preset, 78> Presets{{
+    {"Achsenparalleles Blatt", "X*X*(P+X)/(P-3*X)-Y*Y"},
+    {"Achteck", "2*(|X|+|Y|)+SQRT(2)*(|X-Y|+|X+Y|)-8"},
+    {"Acht-Kurve", "X^4-P*P*(X*X-Y*Y)"},
+    {"Ampersand-Kurve", "(Y^2-X^2)*(X - 1)*(2*X-3)-4*(X^2+Y^2-2*X)^2"},
+    {"Arkussinus-Kurve", "X-SIN(Y)"},
+    {"Astroide", "ABS(X/2)^(2/3)+ABS(Y/2)^(2/3)-1"},
+    {"Bernoullische Lemniskate", "(X*X+Y*Y)^2-2*P*P*(X*X-Y*Y)"},
+    {"Bernoullische Quartik", "((2+P)^2/4-Y^2)*(Y^2-(2-P)^2/4)-X^2*Y^2"},
+    {"Both-Lemniskate", "(X^2+Y^2)^2-9*X^2-Y^2"},
+    {"Cundy-Rollett-Kurve", "Y^4-X^4-Y*X"},
+    {"Delangessche Trisektrix", "(X^2+Y^2-2*P^2)^2-X^2*(X^2+Y^2)"},
+    {"Deltoid-Kurve", "(X^2+Y^2)^2-8*X*(X^2-3*Y^2)+18*(X^2+Y^2)-27"},
+    {"Dipolkurve", "(X^2+Y^2)^3-P^4*X^2"},
+    {"Doppel-Ei", "(X*X+Y*Y)^3-P*P*X^4"},
+    {"Doppelhorn-Kurve", "Y*Y*(P*P-X*X)-(X*X+2*P*Y-P)^2"},
+    {"Doppelkreisquartik (2)", "(X^2+Y^2-X-Y)^2-X^2-P*Y^2"},
+    {"Doppelkreisquartik", "(X^2+Y^2-X-Y)^2-P^2*X^2-Y^2"},
+    {"Doppeltropfen-Kurve", "Y^2-X^4*(P^2-X^2)"},
+    {"Doppel-U-Kurve", "Y^2*(P^2-X^2)-P^4"},
+    {"Dürer-Konchoide", "(X*Y+1-Y*Y)^2-(X+Y-P)^2*(1-Y^2)"},
+    {"Dürersches Blatt", "(X^2+Y^2)*(2*(X^2+Y^2)-P^2)^2-P^4*X^2"},
+    {"Edwards-Kurve", "X*X+Y*Y-1+P*X*X*Y*Y"},
+    {"Edwards-Kurve, verdreht", "2*X*X+Y*Y-1+P*X*X*Y*Y"},
+    {"Ellipse", "X^2/9+Y^2/4-1"},
+    {"Ellipsen-Gleitkurve", "X*X*Y*Y-(P*P-Y*Y)*(Y*Y-4)"},
+    {"Elliptische Kurve (2)", "X^3+P*X^2-Y^2"},
+    {"Elliptische Kurve", "-X*X*X+Y*Y-P"},
+    {"Gerade Y=X", "X-Y"},
+    {"Gerade", "P*X+2*Y-3"},
+    {"Geschossspitzen-Kurve", "1/X^2-1/Y^2-P"},
+    {"Granvillesche Eikurve", "X^2*Y^2-(X-P)*(1-X)"},
+    {"Herz-Kurve", "(X^2+Y^2-1)^3-X^2*Y^3"},
+    {"Hyperbel (2)", "X+Y*X^2"},
+    {"Hyperbel", "X^2/4-Y^2/4-1"},
+    {"Kardioide", "(X*X+Y*Y)*(X*X+Y*Y-2*P*X)-P*P*Y*Y"},
+    {"Kartesisches Blatt", "X^3+Y^3-3*P*X*Y"},
+    {"Katzenaugen-Kurve", "Y^2-4*COS(X)-P*4"},
+    {"Kreis", "X*X+Y*Y-4"},
+    {"Kubische Parabel (2)", "X^3-Y"},
+    {"Kubische Parabel", "X-Y^3"},
+    {"Külps Quartik", "Y^2-1/(1+X^2)"},
+    {"Kurve 1", "SIN(X+Y)-COS(X*Y)+1"},
+    {"Kurve 2", "SIN(X+Y)+SIN(X-Y)"},
+    {"Lamé-Kurve", "ABS(X/2)^P+ABS(Y/2)^P-1"},
+    {"Lamésche Kubik", "X^3+Y^3-P^3"},
+    {"Montgomery-Kurve", "Y*Y-X^3-3*P*X^2-X"},
+    {"Neilsche Parabel", "Y*Y-P*X^3"},
+    {"Newtonscher Knoten", "X^3+X^2-Y^2"},
+    {"Parabel", "X-Y^2"},
+    {"Parabel-Gleitkurve", "P*P*X^4-Y^2*(Y^2+4*P^2)^2*(X*X+Y*Y+4*P^2)"},
+    {"Parabolisches Blatt", "X^3-2*X*Y-P*(X^2-Y^2)"},
+    {"Pellsche Gleichung", "X*X-P*Y*Y-1"},
+    {"Plücker-Quartik", "(X^2-1)^2+(Y^2-1)^2-P"},
+    {"Quadratrix des Dinostratus", "X-Y*COT(Y/P)"},
+    {"Quadrifolium", "(X^2+Y^2)^3-4*P*X^2*Y^2"},
+    {"Quartik-Eikurve", "(Y^2*(1-2*P)-X^2+(P^2*4-1))^2-4*X^2*(1-(1-4)^2*Y^2)"},
+    {"Rhombus", "|X|/P+|Y|/2-1"},
+    {"Salmonsche Quartik", "(X*X-1)^2+(Y*Y-1)^2-P"},
+    {"Sechseck", "2*|Y|+|Y-X*SQRT(3)|+|Y+X*SQRT(3)|-6"},
+    {"Serpentine", "X*X*Y+P*Y-P*P*X"},
+    {"Sluzesche Kubik", "P*(X-P)*(X^2+Y^2)-X^2"},
+    {"Spez.Lamé-Kurve 1", "||X|-|Y||-1"},
+    {"Spez.Lamé-Kurve 2", "|Y*Y-X*X|-3"},
+    {"Spez.Lamé-Kurve 3", "|SQRT(|Y|)-SQRT(|X|)|-1"},
+    {"Spez.Lamé-Kurve 4", "|1/|Y|-1/|X||-0.2"},
+    {"Strophoide", "(P-X)*Y*Y-(P+X)*X*X"},
+    {"Superei", "|X|^3/P+|Y|^3/2-1"},
+    {"Torpedo-Kurve", "(X*X+Y*Y)^2-P*X*(X*X-Y*Y)"},
+    {"Tricuspoid", "(X*X+Y*Y+12*P*X+9*P*P)^2-4*P*(2*X+3*P)^3"},
+    {"Tropfen-Kurve", "X^P*(1-X)-Y^2"},
+    {"Verdopplungskurve", "X^3-P*(X^2+Y^2)"},
+    {"Versiera der Agnesi", "(X*X+P*P)*Y-P^3"},
+    {"Vierblättriges Kleeblatt", "(X*X+Y*Y)^3-P*P*X*X*Y*Y"},
+    {"Visiera-Kurve", "X*(X*X+Y*Y)-P*(X*X+2*Y*Y)"},
+    {"Wassenaar-Kurve", "(Y-X^2)^2-1+P*X^2"},
+    {"Wendekurve der Agnesi", "P^2*(P-X)-X*Y^2"},
+    {"Windmühlenkurve", "4*X^2*Y^2*(X^2+Y^2)-P*(X^2-Y^2)^2"},
+    {"Zissoide des Diokles", "Y*Y*(P-X)-X^3"},
+}};
+
+std::optional<Preset> FindPreset(std::string_view name) {
+  const auto it = std::find_if(Presets.begin(), Presets.end(),
+                               [name](const Preset& preset) { return preset.Name == name; });
+  if (it == Presets.end()) return std::nullopt;
+  return *it;
+}
+
+}  // namespace orvana

@@ -1,0 +1,37 @@
+// Draws the curves 0 = F(X, Y) by sampling the sign of F on the pixel raster.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "plot/draw_context.h"
+
+namespace orvana {
+
+// Sample indices (columns 1..W, rows 1..H), not pixel coordinates. Starts
+// empty, with the minimum above the maximum.
+struct HitBox {
+  std::int32_t MinColumn = 1000;
+  std::int32_t MaxColumn = -1000;
+  std::int32_t MinRow = 1000;
+  std::int32_t MaxRow = -1000;
+};
+
+// What one run of TraceCurves did, for reports.
+struct TraceSummary {
+  HitBox LastHitBox;             // after the last curve's column pass
+  std::int64_t Curves = 0;       // curves begun
+  double Step = 0;               // the step used, after its replacement
+  std::int64_t Evaluations = 0;  // samples taken
+  bool Stopped = false;
+};
+
+// The field's text evaluated at X = 1; 0 when it cannot be read.
+double ReadNumberField(std::string text);
+
+// Marks the curve pixels in `image`; returns when done, on a stop request
+// or at once for an empty equation.
+TraceSummary TraceCurves(QImage& image, DrawContext& context);
+
+}  // namespace orvana
