@@ -158,8 +158,14 @@ void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t 
     head << QPoint(x2 + dx, y2 - dy);
     if (head.size() == 1) head << QPoint(x2, y2);
   }
-  canvas.setBrush(canvas.pen().color());
+  // Qt fills without the right and bottom edges and outlines the same way;
+  // the head is meant to include all three edges, corners too.
+  const QPen pen = canvas.pen();
+  canvas.setPen(Qt::NoPen);
+  canvas.setBrush(pen.color());
   canvas.drawPolygon(head);
+  canvas.setPen(pen);
+  for (int i = 0; i < head.size(); ++i) canvas.drawLine(head[i], head[(i + 1) % head.size()]);
   canvas.setBrush(Qt::NoBrush);
 }
 

@@ -1,0 +1,201 @@
+#include "plot/axes.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+#include "plot_fixture.h"
+
+namespace orvana {
+namespace {
+
+using test::MakeContext;
+using test::Presses;
+
+std::vector<std::int32_t> Sorted(std::vector<std::int32_t> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(Grid, LinesAtZoomOne) {
+  HeadlessPlatform platform;
+  const DrawContext context = MakeContext(platform);
+  // x = 6 maps to column 755, which is not inside, so no line there.
+  EXPECT_EQ(Sorted(GridColumns(context)),
+            (std::vector<std::int32_t>{1, 63, 126, 189, 252, 315, 441, 504, 567, 630, 693}));
+  EXPECT_EQ(Sorted(GridRows(context)),
+            (std::vector<std::int32_t>{25, 88, 151, 214, 277, 403, 466, 529, 592, 655}));
+}
+
+TEST(Grid, TickSteps) {
+  struct Row {
+    int zoomIn, zoomOut;
+    double xStep, yStep;
+  };
+  const Row rows[] = {
+      {0, 0, 1, 1},
+      {0, 10, 2, 2},
+      {10, 0, 0.25, 0.25},
+      {40, 0, 1.0 / 40, 1.0 / 40},
+      // n follows the range, so these are not 1, 2 or 5 times a power of ten
+      {0, 40, 28, 25},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "in " << row.zoomIn << " out " << row.zoomOut);
+    HeadlessPlatform platform;
+    const DrawContext context = MakeContext(platform, 755, 681, Presses(row.zoomIn, row.zoomOut));
+    EXPECT_EQ(XTickStep(context).Value(), row.xStep);
+    EXPECT_EQ(YTickStep(context).Value(), row.yStep);
+  }
+}
+
+// Neighbouring lines are at most 80 pixels apart across and 75 down, and
+// never so close that the search should have stopped one divisor earlier.
+TEST(Grid, SpacingWithinLimitsAcrossZooms) {
+  for (int presses = -60; presses <= 60; presses += 5) {
+    SCOPED_TRACE(testing::Message() << "presses " << presses);
+    HeadlessPlatform platform;
+    const DrawContext context =
+        MakeContext(platform, 755, 681, Presses(std::max(presses, 0), std::max(-presses, 0)));
+    const std::pair<std::vector<std::int32_t>, int> axes[] = {
+        {Sorted(GridColumns(context)), 80}, {Sorted(GridRows(context)), 75}};
+    const std::int32_t origins[] = {context.OriginColumn, context.OriginRow};
+    for (int axis = 0; axis < 2; ++axis) {
+      const auto& [lines, limit] = axes[axis];
+      ASSERT_GE(lines.size(), 8u);
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        // The axis stands where the line for 0 would be.
+        const int steps = lines[i - 1] < origins[axis] && origins[axis] < lines[i] ? 2 : 1;
+        const int gap = lines[i] - lines[i - 1];
+        EXPECT_LE(gap, steps * limit + 1);  // two rounded ends may add a pixel
+        EXPECT_GE(gap, steps * 20);
+      }
+    }
+  }
+}
+
+// The divisor doubles past any int at deep zoom, and a scale that overflowed
+// must not leave the grid loops running for ever.
+TEST(Grid, ExtremeZoomsEnd) {
+  const double zooms[] = {Presses(300, 0), Presses(500, 0), 1e-300, 1e300, 1e-310, 0.0,
+                          std::numeric_limits<double>::infinity()};
+  for (const double zoom : zooms) {
+    SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+    HeadlessPlatform platform;
+    const DrawContext context = MakeContext(platform, 755, 681, zoom);
+    EXPECT_LE(GridColumns(context).size(), 40u);
+    EXPECT_LE(GridRows(context).size(), 40u);
+  }
+  HeadlessPlatform platform;
+  const DrawContext context = MakeContext(platform, 755, 681, Presses(500, 0));
+  const TickStep tick = XTickStep(context);
+  EXPECT_GT(tick.D, static_cast<double>(std::numeric_limits<std::int64_t>::max()));
+  const std::int32_t gap = WorldToPixelX(context, tick.Value()) - context.OriginColumn;
+  EXPECT_GT(gap, 30);
+  EXPECT_LE(gap, 80);
+}
+
+class Canvas : public testing::Test {
+ protected:
+  Canvas() : image_(100, 100, QImage::Format_RGB32) { image_.fill(Qt::white); }
+  bool Black(int x, int y) const { return (image_.pixel(x, y) & 0xFFFFFF) == 0; }
+
+  QImage image_;
+};
+
+TEST_F(Canvas, ArrowheadCorners) {
+  struct Row {
+    const char* name;
+    QPoint from, tip, corner1, corner2;
+  };
+  const Row rows[] = {
+      {"up", {50, 90}, {50, 10}, {46, 24}, {54, 24}},
+      {"right", {10, 50}, {90, 50}, {76, 46}, {76, 54}},
+      {"left", {90, 50}, {10, 50}, {24, 54}, {24, 46}},
+      {"down", {50, 10}, {50, 90}, {54, 76}, {46, 76}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    image_.fill(Qt::white);
+    {
+      QPainter canvas(&image_);
+      canvas.setPen(QPen(Qt::black, 1));
+      DrawArrow(canvas, row.from.x(), row.from.y(), row.tip.x(), row.tip.y());
+    }
+    for (const QPoint& p : {row.tip, row.corner1, row.corner2}) {
+      EXPECT_TRUE(Black(p.x(), p.y())) << p.x() << "," << p.y();
+    }
+    // Just outside the corners, beyond the tip and beside the shaft's start.
+    const QPoint outward = (row.corner1 - row.corner2) / 8;
+    EXPECT_FALSE(Black(row.corner1.x() + outward.x(), row.corner1.y() + outward.y()));
+    EXPECT_FALSE(Black(row.corner2.x() - outward.x(), row.corner2.y() - outward.y()));
+    const QPoint beyond = (row.tip - row.from) / 80;
+    EXPECT_FALSE(Black(row.tip.x() + beyond.x(), row.tip.y() + beyond.y()));
+    EXPECT_TRUE(Black(row.from.x(), row.from.y()));
+  }
+}
+
+TEST_F(Canvas, LineLeavesItsEndPointUnset) {
+  {
+    QPainter canvas(&image_);
+    canvas.setPen(QPen(Qt::black, 1));
+    LineTo(canvas, {10, 5}, {20, 5});
+    LineTo(canvas, {30, 30}, {30, 20});
+    LineTo(canvas, {40, 40}, {40, 40});
+    LineTo(canvas, {60, 60}, {61, 60});
+  }
+  EXPECT_TRUE(Black(10, 5));
+  EXPECT_TRUE(Black(19, 5));
+  EXPECT_FALSE(Black(20, 5));
+  EXPECT_TRUE(Black(30, 30));
+  EXPECT_TRUE(Black(30, 21));
+  EXPECT_FALSE(Black(30, 20));
+  EXPECT_FALSE(Black(40, 40));
+  EXPECT_TRUE(Black(60, 60));
+  EXPECT_FALSE(Black(61, 60));
+}
+
+TEST(Axes, CrossAndGridOnTheDefaultSurface) {
+  HeadlessPlatform platform;
+  DrawContext context = MakeContext(platform);
+  {
+    QPainter canvas(&context.OffscreenImage);
+    DrawAxes(canvas, context);
+  }
+  const QImage& image = context.OffscreenImage;
+  const auto colour = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+  // The Y axis runs from row 671 up to its tip at row 10, the X axis from
+  // column 10 to its tip at 745; the line end under each tip is the tip's.
+  EXPECT_EQ(colour(378, 671), 0u);
+  EXPECT_EQ(colour(378, 672), 0xFFFFFFu);
+  EXPECT_EQ(colour(378, 10), 0u);
+  EXPECT_EQ(colour(378, 9), 0xFFFFFFu);
+  EXPECT_EQ(colour(374, 24), 0u);
+  EXPECT_EQ(colour(382, 24), 0u);
+  EXPECT_EQ(colour(10, 340), 0u);
+  EXPECT_EQ(colour(9, 340), 0xFFFFFFu);
+  EXPECT_EQ(colour(745, 340), 0u);
+  EXPECT_EQ(colour(746, 340), 0xFFFFFFu);
+  EXPECT_EQ(colour(731, 336), 0u);
+  EXPECT_EQ(colour(731, 344), 0u);
+  // A grid column holds only grey dots and white gaps, down to row 680.
+  int dots = 0;
+  for (int y = 0; y < 681; ++y) {
+    const QRgb c = colour(63, y);
+    if (c == 0xD0D0D0) {
+      ++dots;
+    } else if (y != 340) {
+      EXPECT_EQ(c, 0xFFFFFFu) << "row " << y;
+    }
+  }
+  EXPECT_GT(dots, 150);
+  EXPECT_EQ(colour(63, 0), 0xD0D0D0u);
+  // No line at column 755 - 1 for x = 6, and none on the axes' values.
+  EXPECT_EQ(colour(754, 100), 0xFFFFFFu);
+  EXPECT_EQ(colour(377, 100), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace orvana
