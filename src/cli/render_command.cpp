@@ -170,8 +170,11 @@ void RunRender(const RenderOptions& options) {
   DrawingIdle = 1;
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!options.output.empty() && !drawing.Image.save(QFile::decodeName(options.output.c_str()), "PNG"))
-    throw CLI::RuntimeError("cannot write \"" + options.output + "\"", 1);
+  if (!options.output.empty() && !drawing.Image.save(QFile::decodeName(options.output.c_str()), "PNG")) {
+    // CLI11 prints no message for a runtime error, only its exit code.
+    std::cerr << "orvana-cli render: cannot write \"" << options.output << "\"\n";
+    throw CLI::RuntimeError(1);
+  }
   if (options.json) std::cout << Summary(fields.Equation, drawing, elapsed.count()).dump(2) << '\n';
 }
 

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+  int status = -1;  // exit code; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+Outcome Render(const std::vector<std::string>& args) {
+  const std::filesystem::path errFile = std::filesystem::temp_directory_path() / "orvana_render_test.err";
+  std::string command = Quoted(ORVANA_CLI) + " render";
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  command += " 2>" + Quoted(errFile.string());
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  if (WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
+  std::ifstream err(errFile);
+  outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+  return outcome;
+}
+
+json Summary(const std::vector<std::string>& args) {
+  std::vector<std::string> all = args;
+  all.push_back("--json");
+  const Outcome outcome = Render(all);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  return json::parse(outcome.out, nullptr, false);
+}
+
+TEST(Render, CircleSummary) {
+  const json summary = Summary({});
+  EXPECT_EQ(summary["equation"], "X*X+Y*Y-4");
+  EXPECT_EQ(summary["hitbox"], (json{{"min_column", 252}, {"max_column", 503}, {"min_row", 215}, {"max_row", 467}}));
+  EXPECT_EQ(summary["curves"], 1);
+  EXPECT_EQ(summary["param_p"], 2.0);
+  EXPECT_EQ(summary["step"], 1.0);
+  EXPECT_EQ(summary["zoom"], 1.0);
+  EXPECT_EQ(summary["view"]["x_min"], -6.0);
+  EXPECT_EQ(summary["view"]["x_max"], 6.0);
+  EXPECT_GT(summary["marked_pixels"].get<int>(), 700);
+  EXPECT_GT(summary["evaluations"].get<int>(), 755 * 227);
+  EXPECT_GE(summary["elapsed_ms"].get<double>(), 0.0);
+}
+
+// Each row gives the same circle another way, or changes one thing.
+TEST(Render, OptionsReachTheDrawing) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* key;
+    json expected;
+  };
+  const Row rows[] = {
+      {{"--equation", "x*x+y*y-4"}, "equation", "X*X+Y*Y-4"},
+      {{"--equation", "x*x+y*y-4"}, "hitbox", {{"min_column", 252}, {"max_column", 503}, {"min_row", 215}, {"max_row", 467}}},
+      {{"--preset", "Kreis"}, "equation", "X*X+Y*Y-4"},
+      {{"--preset", "Dürer-Konchoide"}, "equation", "(X*Y+1-Y*Y)^2-(X+Y-P)^2*(1-Y^2)"},
+      {{"--equation=-X*X*X+Y*Y-P"}, "equation", "-X*X*X+Y*Y-P"},
+      {{"--family", "--pstart", "0", "--pend", "1", "--pstep", "0.1"}, "curves", 11},
+      {{"--family", "--pstart", "0", "--pend", "1", "--pstep", "0.1"}, "param_p", 1.0999999999999999},
+      {{"--pstep", "0"}, "step", 0.1},
+      {{"--pstep", "0,5"}, "param_p", 1.5},
+      {{"--pstart", "2"}, "param_p", 3.0},
+      {{"--equation", "X-1"}, "marked_pixels", 0},
+      {{"--zoom-out", "1"}, "zoom", 1.1},
+      {{"--zoom", "2"}, "view", {{"x_min", -12.0}, {"x_max", 12.0}, {"y_min", -12.0 * 681 / 755}, {"y_max", 12.0 * 681 / 755}}},
+      {{"--size", "200x100"}, "width", 200},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const std::string& arg : row.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const json summary = Summary(row.args);
+    ASSERT_TRUE(summary.contains(row.key));
+    if (row.expected.is_number_float()) {
+      EXPECT_NEAR(summary[row.key].get<double>(), row.expected.get<double>(), 1e-15);
+    } else {
+      EXPECT_EQ(summary[row.key], row.expected);
+    }
+  }
+}
+
+TEST(Render, ZoomPressesAsTheButtons) {
+  const json in = Summary({"--zoom-in", "10"});
+  EXPECT_NEAR(in["zoom"].get<double>(), 0.3855, 1e-4);
+  EXPECT_EQ(in["view"]["x_max"].get<double>(), static_cast<double>(6.0L * in["zoom"].get<double>()));
+  const json out = Summary({"--zoom-out", "40"});
+  EXPECT_NEAR(out["zoom"].get<double>(), 45.26, 1e-2);
+}
+
+TEST(Render, WritesThePng) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvana_render_test.png";
+  std::filesystem::remove(file);
+  const Outcome outcome = Render({"--size", "320x240", "-o", file.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(outcome.out.empty());
+  const QImage image(QString::fromStdString(file.string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(320, 240));
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  std::filesystem::remove(file);
+}
+
+TEST(Render, BadOptionsFailCleanly) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Row rows[] = {
+      {{"--json", "--size", "0x10"}, "--size"},
+      {{"--json", "--size", "abc"}, "--size"},
+      {{"--json", "--size", "9000x10"}, "--size"},
+      {{"--json", "--size", "99999999999x10"}, "--size"},
+      {{"--json", "--zoom", "0"}, "zoom"},
+      {{"--json", "--zoom", "-1"}, "zoom"},
+      {{"--json", "--zoom", "nan"}, "zoom"},
+      {{"--json", "--zoom", "inf"}, "zoom"},
+      {{"--json", "--zoom", "x"}, "zoom"},
+      {{"--json", "--zoom-out", "100000"}, "zoom"},
+      {{"--json", "--zoom-in", "100000"}, "zoom"},
+      {{"--json", "--zoom-in", "-1"}, "zoom-in"},
+      {{"--json", "--zoom-in", "3", "--zoom-out", "2"}, "exclude"},
+      {{"--json", "--preset", "Kreis", "--equation", "X"}, "exclude"},
+      {{"--json", "--preset", "Nope"}, "Nope"},
+      {{}, "nothing to do"},
+      {{"-o", "/nonexistent-dir/x.png"}, "cannot write"},
+      {{"--json", "--bogus"}, "bogus"},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const std::string& arg : row.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const Outcome outcome = Render(row.args);
+    EXPECT_GT(outcome.status, 0);
+    EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
+  }
+}
+
+}  // namespace
