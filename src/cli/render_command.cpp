@@ -50,10 +50,15 @@ class CommandLinePlatform : public HeadlessPlatform {
     if (shown_) std::fputs("\r\033[K", stderr);
   }
 
+  // Counts the remaining values by the tracer's own additions, so the total
+  // is exact unless the equation stores into P; a bound keeps it cheap.
   void CurveBegun(std::int64_t number, double p, double end, double step) override {
-    number_ = number;
-    const double left = std::floor((static_cast<long double>(end) - p) / step);
-    total_ = std::isfinite(left) && left >= 0 && left < 1e15 ? number + static_cast<std::int64_t>(left) : number;
+    number_ = total_ = number;
+    for (int i = 0; i < 1'000'000; ++i) {
+      p = static_cast<long double>(p) + step;
+      if (!(p <= end)) break;
+      ++total_;
+    }
   }
 
   void ProcessPendingEvents() override {
