@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "ui/main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Orvana");
+  QApplication::setApplicationDisplayName("Orvana");
+  QApplication::setDesktopFileName("orvana");
+  QApplication::setWindowIcon(QIcon::fromTheme("orvana"));
+  orvana::TZovarar window;
+  window.show();
+  return application.exec();
+}

@@ -1,0 +1,235 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+#include <QWindow>
+#include <array>
+#include <map>
+
+#include "plot/platform.h"
+#include "ui/button_pictures.h"
+#include "ui/drawing_surface.h"
+#include "ui/preset_list.h"
+#include "ui/text_input.h"
+#include "ui/window_platform.h"
+
+namespace orvana {
+
+namespace {
+
+constexpr QSize ClientSize(1004, 681);
+const QColor LightGrey(0xF0, 0xF0, 0xF0);
+const QColor Navy(0, 0, 128);
+
+// Sizes are pixels, not points: the layout must not grow with the screen's
+// resolution. DejaVu Sans stands in where Verdana is not installed.
+QFont WindowFont(int pixelSize) {
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+struct PanelSpec {
+  const char* Name;
+  const char* Parent;  // nullptr: the window itself
+  QRect Geometry;
+  QColor Colour;
+};
+
+// Parents come before their children.
+const std::array<PanelSpec, 8> PanelSpecs{{
+    {"Panel3", nullptr, {0, 0, 1004, 681}, Qt::white},
+    {"orvana", "Panel3", {0, 0, 1004, 681}, Qt::white},
+    {"Panel2", "orvana", {755, 0, 249, 681}, LightGrey},
+    {"Panel5", "Panel2", {0, 0, 249, 257}, LightGrey},
+    {"Panel7", "Panel2", {0, 257, 249, 424}, LightGrey},
+    {"Panel6", "Panel7", {0, 0, 8, 420}, LightGrey},
+    {"Panel4", "Panel7", {241, 0, 8, 420}, LightGrey},
+    {"Panel1", "Panel7", {0, 420, 249, 4}, LightGrey},
+}};
+
+enum class LabelStyle { Plain, Heading, Symbol };
+
+struct LabelSpec {
+  const char* Name;
+  const char* Text;  // UTF-8
+  QRect Geometry;
+  LabelStyle Style;
+};
+
+const std::array<LabelSpec, 6> LabelSpecs{{
+    {"Label1", "Orvanagleichung", {16, 16, 172, 14}, LabelStyle::Heading},
+    {"Label2", "0 =", {16, 72, 21, 14}, LabelStyle::Plain},
+    {"Label6", "Parameter P =", {16, 104, 91, 14}, LabelStyle::Plain},
+    {"Label4", "bis", {16, 136, 18, 14}, LabelStyle::Plain},
+    {"Label5", "\u0394 =", {128, 132, 21, 19}, LabelStyle::Symbol},
+    {"Label3", "Kurvenauswahl", {16, 232, 102, 14}, LabelStyle::Heading},
+}};
+
+struct EditSpec {
+  const char* Name;
+  QRect Geometry;
+  std::string FieldValues::*Text;  // nullptr: starts empty
+};
+
+const std::array<EditSpec, 5> EditSpecs{{
+    {"Edit5", {17, 40, 216, 22}, nullptr},
+    {"Edit1", {49, 68, 184, 22}, &FieldValues::Equation},
+    {"Edit2", {120, 100, 113, 22}, &FieldValues::ParamStart},
+    {"Edit3", {48, 132, 65, 22}, &FieldValues::ParamEnd},
+    {"Edit4", {160, 132, 73, 22}, &FieldValues::ParamStep},
+}};
+
+struct SpeedSpec {
+  const char* Name;
+  const char* Hint;  // UTF-8
+  QRect Geometry;
+  QPixmap (*Picture)();
+  void (TZovarar::*Handler)();
+};
+
+const std::array<SpeedSpec, 3> SpeedSpecs{{
+    {"Speed1", "Darstellung vergr\u00f6\u00dfern", {16, 193, 24, 24}, ZoomInPicture, &TZovarar::Speed1Click},
+    {"Speed3", "Standardeinstellung", {40, 193, 24, 24}, ResetPicture, &TZovarar::Speed3Click},
+    {"Speed2", "Darstellung verkleinern", {64, 193, 24, 24}, ZoomOutPicture, &TZovarar::Speed2Click},
+}};
+
+QLabel* CreateLabel(const LabelSpec& spec, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(spec.Text), parent);
+  label->setObjectName(spec.Name);
+  label->setGeometry(spec.Geometry);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (spec.Style == LabelStyle::Heading) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    SetColour(label, QPalette::WindowText, Navy);
+  }
+  // The delta was a "D" in a 15-pixel symbol face.
+  if (spec.Style == LabelStyle::Symbol) label->setFont(WindowFont(15));
+  return label;
+}
+
+}  // namespace
+
+TZovarar::TZovarar(QWidget* parent) : QWidget(parent) {
+  setObjectName("Zovarar");
+  setWindowTitle("Orvana");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(ClientSize);
+  SetColour(this, QPalette::Window, LightGrey);
+  setFont(WindowFont(12));
+  CreatePanels();
+  CreateInputControls();
+  CreateSpeedButtons();
+  SetTabOrder();
+  ConnectHandlers();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  create();
+  windowHandle()->installEventFilter(this);
+  qApp->installEventFilter(this);
+}
+
+TZovarar::~TZovarar() {
+  DrawingIdle.store(1);
+  EndWorker();
+}
+
+void TZovarar::CreatePanels() {
+  std::map<std::string, QWidget*> panels;
+  for (const PanelSpec& spec : PanelSpecs) {
+    auto* panel = new QFrame(spec.Parent ? panels.at(spec.Parent) : this);
+    panel->setObjectName(spec.Name);
+    panel->setGeometry(spec.Geometry);
+    panel->setAutoFillBackground(true);
+    SetColour(panel, QPalette::Window, spec.Colour);
+    panels[spec.Name] = panel;
+  }
+  Paintbox1 = new DrawingSurface(panels.at("orvana"));
+  Paintbox1->setObjectName("Paintbox1");
+  Paintbox1->setGeometry(0, 0, 755, 681);
+  // 29 whole lines of 14 pixels in a two-pixel frame; the rest of the 420
+  // stays empty.
+  Liste1 = new PresetList(panels.at("Panel7"));
+  Liste1->setObjectName("Liste1");
+  Liste1->setGeometry(8, 0, 233, 410);
+  Liste1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  SetColour(Liste1, QPalette::Base, LightGrey);
+}
+
+void TZovarar::CreateInputControls() {
+  auto* controls = findChild<QWidget*>("Panel5");
+  for (const LabelSpec& spec : LabelSpecs) CreateLabel(spec, controls);
+  const FieldValues initial;
+  std::map<std::string, QLineEdit*> edits;
+  for (const EditSpec& spec : EditSpecs) {
+    auto* edit = new QLineEdit(spec.Text ? QString::fromStdString(initial.*spec.Text) : QString(), controls);
+    edit->setObjectName(spec.Name);
+    edit->setGeometry(spec.Geometry);
+    edits[spec.Name] = edit;
+  }
+  Edit1 = edits.at("Edit1");
+  Edit2 = edits.at("Edit2");
+  Edit3 = edits.at("Edit3");
+  Edit4 = edits.at("Edit4");
+  Edit5 = edits.at("Edit5");
+  Edit1->setValidator(new UpperCaseValidator(Edit1));
+  kurvenschar = new QCheckBox("Kurvenschar", controls);
+  kurvenschar->setObjectName("kurvenschar");
+  kurvenschar->setGeometry(48, 162, 121, 17);
+  kurvenschar->setChecked(initial.Family);
+  Button1 = new QPushButton("Darstellung", controls);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(120, 192, 113, 25);
+  Button1->setDefault(true);
+}
+
+void TZovarar::CreateSpeedButtons() {
+  auto* controls = findChild<QWidget*>("Panel5");
+  for (const SpeedSpec& spec : SpeedSpecs) {
+    auto* button = new QToolButton(controls);
+    button->setObjectName(spec.Name);
+    button->setGeometry(spec.Geometry);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QString::fromUtf8(spec.Hint));
+    const QPixmap picture = spec.Picture();
+    button->setIcon(picture);
+    button->setIconSize(picture.size());
+    connect(button, &QToolButton::clicked, this, spec.Handler);
+  }
+}
+
+void TZovarar::SetTabOrder() {
+  const std::array<QWidget*, 8> order{Edit1, Edit2, Edit3, Edit4, kurvenschar, Button1, Edit5, Liste1};
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  Edit1->setFocus();
+}
+
+// Enter anywhere in the window presses the default button, as in a dialog.
+void TZovarar::ConnectHandlers() {
+  connect(Button1, &QPushButton::clicked, this, &TZovarar::pb1Click);
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    connect(new QShortcut(key, this), &QShortcut::activated, Button1, &QPushButton::click);
+  connect(Liste1, &PresetList::Chosen, this, &TZovarar::Liste1Click);
+  connect(Paintbox1, &DrawingSurface::WheelTurned, this,
+          [this](int direction) { direction > 0 ? Speed1Click() : Speed2Click(); });
+  connect(Paintbox1, &DrawingSurface::MenuRequested, this, &TZovarar::SurfaceMenu);
+}
+
+}  // namespace orvana

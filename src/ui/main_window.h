@@ -1,0 +1,90 @@
+// Zovarar, the program's one window: its controls at their fixed places,
+// the handlers, and the drawing control, which runs each drawing on a
+// worker thread so that the window never freezes.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace orvana {
+
+class DrawingSurface;
+class PresetList;
+class WindowPlatform;
+struct FieldValues;
+
+class TZovarar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TZovarar(QWidget* parent = nullptr);
+  ~TZovarar() override;
+
+  // The handlers. While a drawing runs, each of them is only a stop request.
+  void pb1Click();
+  void Speed1Click();
+  void Speed2Click();
+  void Speed3Click();
+  void Liste1Click();
+  void FormShow();
+  void SaveImageClick();
+  void CopyImageClick();
+  void SurfaceMenu(QPoint globalPosition);
+
+  // Writes the image on the surface as PNG; false when that fails.
+  bool SaveImageTo(const QString& path) const;
+
+  // From the start of a drawing until its worker has returned, which for a
+  // stopped drawing is a little after the stop request.
+  bool WorkerRunning() const { return worker_.joinable(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePanels();
+  void CreateInputControls();
+  void CreateSpeedButtons();
+  void SetTabOrder();
+  void ConnectHandlers();
+
+  bool Busy(std::function<void()> handler);
+  void StopRequest();
+  void Zoom(void (*change)());
+  FieldValues FieldSnapshot() const;
+  void StartDrawing();
+  void DrawingFinished(std::uint64_t number, const QString& failure);
+  void EndWorker();
+  void RunDeferredHandlers();
+  void PaintRequest();
+  bool IsSurfaceShortcut(QObject* watched, QEvent* event) const;
+
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+  QCheckBox* kurvenschar = nullptr;
+  QPushButton* Button1 = nullptr;
+  DrawingSurface* Paintbox1 = nullptr;
+  PresetList* Liste1 = nullptr;
+
+  std::thread worker_;
+  std::unique_ptr<WindowPlatform> platform_;  // read by the worker
+  std::uint64_t drawingNumber_ = 0;          // tells stale worker posts apart
+  std::deque<std::function<void()>> deferred_;
+  bool paintRequestQueued_ = false;
+};
+
+}  // namespace orvana
