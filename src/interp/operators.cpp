@@ -66,7 +66,11 @@ double Binomial(double l, double r, InterpreterGlobals& g) {
     if (v > OverflowLimit) g.EvalError = 2;
     l = Stored(Extended(l) - 1);
     r = Stored(Extended(r) - 1);
-    if (g.EvalError == 0 && r > 0 && v == 0) return ZeroAfterBinomialPasses(v, l, r);
+    if (g.EvalError == 0 && r > 0) {
+      if (v == 0) return ZeroAfterBinomialPasses(v, l, r);
+      // Equal l and r make every further factor exactly 1; a NaN stays.
+      if (l == r || std::isnan(v)) return v;
+    }
     if ((++passes & 0xFFFFF) == 0) CheckInterrupt(g);
   } while (r > 0 && g.EvalError == 0);
   return g.EvalError != 0 ? OverflowLimit : v;
