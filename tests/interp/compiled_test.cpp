@@ -1,0 +1,138 @@
+// The compiled form against the reading evaluator: identical bits, codes,
+// P and random draws on generated expressions that use the whole language.
+// ORVANA_DIFF_CASES=N raises the number of generated expressions.
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "eval_case.h"
+#include "interp/compiled.h"
+#include "interp/function_names.h"
+
+namespace orvana::test {
+namespace {
+
+const std::vector<std::string> Atoms = {
+    "X", "Y", "Q", "P", "R", "PI", "PHI", "PH", "\xC9", "K1", "K3", "K9", "K", "0", "1", "2", "3",
+    "0.5", ".5", "5.", ".", "1.2.3", "2.5\xE9" "3", "7", "10", "99999", "1,5", "0.001", "1e3", "x",
+    "?", " ", "2 5", "PHX"};
+const std::vector<std::string> Operators = {"+", "-", "*", "/", "%", "~", "^", "\\", "<", ">", "&",
+                                            "#", ";", "\xB7", "?", "E", "x", "Y", ",", " "};
+const std::vector<std::string> Openers = {"(", "[", "|", "(-X^", "-"};
+const std::vector<std::string> Closers = {")", "]", "|", "", ""};
+// Abbreviations and names that fail on purpose are in here too.
+const std::vector<std::string> ExtraNames = {"W", "SQ", "ARCS", "HEA", "IN", "HE", "T", "B", "A",
+                                             "C", "E", "F", "L", "S", "V", "GAMM", "ZZ", "SIN+X"};
+
+class ExpressionGenerator {
+ public:
+  explicit ExpressionGenerator(unsigned seed) : random_(seed) {
+    for (std::size_t start = 0; start < FunctionTable.size();) {
+      const auto end = FunctionTable.find(' ', start);
+      names_.emplace_back(FunctionTable.substr(start, end - start));
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+    names_.insert(names_.end(), ExtraNames.begin(), ExtraNames.end());
+  }
+
+  std::string Expression(int depth = 0) {
+    std::string text = Operand(depth);
+    const int operators = Pick(4);
+    for (int i = 0; i < operators; ++i) text += Choose(Operators) + Operand(depth);
+    if (Pick(8) == 0) text += Choose(Operators);  // a trailing character
+    return text;
+  }
+
+ private:
+  std::string Operand(int depth) {
+    const int kind = depth > 3 ? 0 : Pick(10);
+    if (kind <= 4) return (Pick(6) == 0 ? "-" : "") + Choose(Atoms);
+    if (kind <= 6) return Choose(Openers) + Expression(depth + 1) + Choose(Closers);
+    return Choose(names_) + (Pick(10) == 0 ? "" : "(") + Expression(depth + 1) + Choose(Closers);
+  }
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  const std::string& Choose(const std::vector<std::string>& from) {
+    return from[static_cast<std::size_t>(Pick(static_cast<int>(from.size())))];
+  }
+
+  std::mt19937 random_;
+  std::vector<std::string> names_;
+};
+
+struct Outcome {
+  double value;
+  std::uint8_t error;
+  double paramP;
+  std::uint32_t seed;
+};
+
+InterpreterGlobals StartState(double q, double p) {
+  InterpreterGlobals g;
+  g.VarQ = q;
+  g.ParamP = p;
+  g.RandomSeed = 12345;
+  g.ConstK = {1.5, -2, 3, 0, 7};
+  g.UserFunctions = {"X*X+P", "F1(X)+1", "X;3", "F5(X)", "F4(X)"};
+  return g;
+}
+
+Outcome ByReading(const std::string& text, double x, double q, double p) {
+  InterpreterGlobals g = StartState(q, p);
+  GlobalsScope scope(g);
+  const double v = EvalExpression(text, x);
+  return {v, g.EvalError, g.ParamP, g.RandomSeed};
+}
+
+Outcome ByCompiled(const CompiledExpression& compiled, double x, double q, double p) {
+  InterpreterGlobals g = StartState(q, p);
+  GlobalsScope scope(g);
+  const double v = compiled.Evaluate(x, g);
+  return {v, g.EvalError, g.ParamP, g.RandomSeed};
+}
+
+void ExpectSameOutcome(const std::string& text, double x, double q, double p) {
+  const CompiledExpression compiled(text);
+  const Outcome a = ByReading(text, x, q, p);
+  const Outcome b = ByCompiled(compiled, x, q, p);
+  const bool same = std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value) &&
+                    a.error == b.error &&
+                    std::bit_cast<std::uint64_t>(a.paramP) == std::bit_cast<std::uint64_t>(b.paramP) &&
+                    a.seed == b.seed;
+  EXPECT_TRUE(same) << "\"" << text << "\" at x=" << x << " q=" << q << " p=" << p << ": reading "
+                    << a.value << "/" << int(a.error) << "/" << a.paramP << ", compiled " << b.value << "/"
+                    << int(b.error) << "/" << b.paramP;
+}
+
+TEST(CompiledExpression, MatchesReadingOnGeneratedExpressions) {
+  const char* scale = std::getenv("ORVANA_DIFF_CASES");
+  const int cases = scale ? std::atoi(scale) : 20000;
+  ExpressionGenerator generator(20261217);
+  const double points[][3] = {{2, 5, 0}, {-1.5, 0.25, 1}, {0, 0, -2}, {0.7, -3, 0.5}};
+  for (int i = 0; i < cases && !HasFailure(); ++i) {
+    const std::string text = generator.Expression();
+    for (const auto& pt : points) ExpectSameOutcome(text, pt[0], pt[1], pt[2]);
+  }
+}
+
+TEST(CompiledExpression, MatchesReadingOnEdgeTexts) {
+  std::string deep(300, '(');
+  deep += "X";
+  const std::string texts[] = {"", " ", "-X^2", "(-X^2)", "X^2?", "X^3^2", "2^2", "INT(X)^2",
+                               "X;5+((" + deep, deep, "X;7+P", "MCARLO(0)+MCARLO(10)", "F2(X)",
+                               "1/0+X^2", "X^2;3^3", "SIN(X", "SIN", "|X|^2"};
+  for (const auto& text : texts) ExpectSameOutcome(text, 1.25, -0.5, 2);
+}
+
+TEST(CompiledExpression, SideEffectsAreReported) {
+  EXPECT_FALSE(CompiledExpression("X*X+Q*Q-4").HasSideEffects());
+  EXPECT_FALSE(CompiledExpression("SIN(X)+GAMMA(Q)").HasSideEffects());
+  EXPECT_TRUE(CompiledExpression("X;2").HasSideEffects());
+  EXPECT_TRUE(CompiledExpression("MCARLO(0)").HasSideEffects());
+  EXPECT_TRUE(CompiledExpression("F1(X)").HasSideEffects());
+}
+
+}  // namespace
+}  // namespace orvana::test
