@@ -1,0 +1,72 @@
+// Table rows for the function tests: an expression evaluated at given X, Q
+// and P, with the value, error code and (where it matters) ParamP expected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "interp/fktint.h"
+
+namespace orvana::testing {
+
+inline constexpr double Pi = std::numbers::pi;
+inline constexpr double NotChecked = std::numeric_limits<double>::quiet_NaN();
+
+struct Row {
+  std::string text;
+  double x = 0;
+  double q = 0;
+  double p = 0;
+  double value = 0;
+  int error = 0;
+  double tolerance = 0;         // 0: exactly this double
+  double pAfter = NotChecked;  // ParamP after the evaluation
+  int line = __builtin_LINE();
+};
+
+inline std::string Describe(const Row& row) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "row at line " << row.line << ": \"" << row.text << "\" at X=" << row.x << " Q=" << row.q << " P=" << row.p;
+  return out.str();
+}
+
+inline void ExpectValue(double actual, double expected, double tolerance) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  } else if (tolerance == 0) {
+    EXPECT_EQ(actual, expected);
+  } else {
+    EXPECT_NEAR(actual, expected, tolerance);
+  }
+}
+
+// Evaluates with globals of its own, fresh apart from Q, P and `functions`.
+inline void ExpectRow(const Row& row, const std::array<std::string, 5>& functions = {}) {
+  SCOPED_TRACE(Describe(row));
+  InterpreterGlobals g;
+  g.VarQ = row.q;
+  g.ParamP = row.p;
+  g.UserFunctions = functions;
+  const GlobalsScope bound(g);
+  const double value = EvalExpression(row.text, row.x);
+  ExpectValue(value, row.value, row.tolerance);
+  EXPECT_EQ(int(g.EvalError), row.error);
+  if (!std::isnan(row.pAfter)) {
+    EXPECT_EQ(g.ParamP, row.pAfter);
+  }
+  EXPECT_EQ(g.UserCallDepth, 0);
+}
+
+inline void ExpectRows(std::span<const Row> rows, const std::array<std::string, 5>& functions = {}) {
+  for (const Row& row : rows) ExpectRow(row, functions);
+}
+
+}  // namespace orvana::testing
