@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -173,7 +174,8 @@ void TZovarar::PaintRequest() {
 }
 
 bool TZovarar::IsSurfaceShortcut(QObject* watched, QEvent* event) const {
-  if (event->type() != QEvent::KeyPress || !Paintbox1->underMouse()) return false;
+  if (event->type() != QEvent::KeyPress) return false;
+  if (!Paintbox1->rect().contains(Paintbox1->mapFromGlobal(QCursor::pos()))) return false;
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,0 +1,78 @@
+// A shown window after its first drawing, with the controls by name and
+// helpers to wait for the drawing control.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <ostream>
+
+#include "interp/fktint.h"
+#include "plot/platform.h"
+#include "plot/viewport.h"
+#include "ui/drawing_surface.h"
+#include "ui/main_window.h"
+#include "ui/preset_list.h"
+
+// Failures show texts rather than bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace orvana::test {
+
+// Each evaluation multiplies two thousand million times, so a drawing of it
+// runs until it is stopped; the stop ends even a single evaluation.
+inline const QString SlowEquation = "0.9999999^2000000000+X*X+Y*Y-4";
+
+inline constexpr int WaitMs = 30000;  // generous: the machine is shared
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TZovarar>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Surface()->Image().isNull(); }, WaitMs)) << "no first drawing";
+    ASSERT_TRUE(WaitIdle());
+  }
+
+  void TearDown() override {
+    window->close();
+    window.reset();
+  }
+
+  // Until no drawing runs and its worker has returned.
+  bool WaitIdle() {
+    return QTest::qWaitFor([&] { return DrawingIdle.load() == 1 && !window->WorkerRunning(); }, WaitMs);
+  }
+
+  bool Drawing() const { return DrawingIdle.load() == 0; }
+
+  // A drawing that only a stop request ends.
+  void StartSlowDrawing() {
+    Edit("Edit1")->setText(SlowEquation);
+    Button1()->click();
+    ASSERT_TRUE(Drawing());
+    ASSERT_EQ(Button1()->text(), "Abbruch");
+  }
+
+  template <class T>
+  T* Child(const char* name) const {
+    T* child = window->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(name); }
+  QPushButton* Button1() const { return Child<QPushButton>("Button1"); }
+  QToolButton* Speed(const char* name) const { return Child<QToolButton>(name); }
+  DrawingSurface* Surface() const { return Child<DrawingSurface>("Paintbox1"); }
+  PresetList* List() const { return Child<PresetList>("Liste1"); }
+
+  std::unique_ptr<TZovarar> window;
+};
+
+}  // namespace orvana::test
