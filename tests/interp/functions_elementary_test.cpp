@@ -6,7 +6,7 @@
 
 #include "functions_rows.h"
 
-namespace orvana::testing {
+namespace orvana::function_tests {
 namespace {
 
 constexpr double HalfPi = 1.5707963267948966;
@@ -227,4 +227,4 @@ TEST(Functions, DomainErrorKeepsTheLastCodeAndTheEvaluationGoesOn) {
 }
 
 }  // namespace
-}  // namespace orvana::testing
+}  // namespace orvana::function_tests

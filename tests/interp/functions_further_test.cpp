@@ -12,7 +12,7 @@
 #include "interp/function_table.h"
 #include "interp/functions.h"
 
-namespace orvana::testing {
+namespace orvana::function_tests {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -340,4 +340,4 @@ TEST(FunctionTable, SynonymsShareOneComputation) {
 }
 
 }  // namespace
-}  // namespace orvana::testing
+}  // namespace orvana::function_tests

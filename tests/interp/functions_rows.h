@@ -14,7 +14,7 @@
 
 #include "interp/fktint.h"
 
-namespace orvana::testing {
+namespace orvana::function_tests {
 
 inline constexpr double Pi = std::numbers::pi;
 inline constexpr double NotChecked = std::numeric_limits<double>::quiet_NaN();
@@ -69,4 +69,4 @@ inline void ExpectRows(std::span<const Row> rows, const std::array<std::string, 
   for (const Row& row : rows) ExpectRow(row, functions);
 }
 
-}  // namespace orvana::testing
+}  // namespace orvana::function_tests
