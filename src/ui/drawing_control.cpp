@@ -123,7 +123,7 @@ void TZovarar::StartDrawing() {
 void TZovarar::DrawingFinished(std::uint64_t number, const QString& failure) {
   if (number != drawingNumber_ || !WorkerRunning()) return;
   EndWorker();
-  StopRequest();
+  StopRequest();  // every drawing ends with the stop request's two changes
   if (!failure.isEmpty()) {
     auto* box = new QMessageBox(QMessageBox::Critical, "Orvana", failure, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

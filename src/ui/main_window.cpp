@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
-#include <QWindow>
 #include <array>
 #include <map>
 
@@ -140,8 +139,8 @@ TZovarar::TZovarar(QWidget* parent) : QWidget(parent) {
   ConnectHandlers();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  create();
-  windowHandle()->installEventFilter(this);
+  // Sees the window system's expose events on the native window as well as
+  // key presses meant for any of the controls.
   qApp->installEventFilter(this);
 }
 
