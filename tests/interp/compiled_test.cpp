@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "eval_case.h"
+#include "eval_rows.h"
 #include "interp/compiled.h"
 #include "interp/function_names.h"
 

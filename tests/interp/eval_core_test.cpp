@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "eval_case.h"
+#include "eval_rows.h"
 #include "interp/eval_state.h"
 
 namespace orvana::test {
@@ -10,7 +10,7 @@ namespace {
 constexpr double E = 2.718281828459045;
 
 // X = 2, Q = 5, P = 0 unless a row says otherwise.
-const std::vector<EvalCase> CoreCases = {
+const std::vector<Row> CoreCases = {
     // Precedence: every operator is left-associative.
     {"8-2-1", 2, 5, 0, 5},
     {"2^3^2", 2, 5, 0, 64},
@@ -79,23 +79,23 @@ const std::vector<EvalCase> CoreCases = {
     {"99999*99999*99999", 2, 5, 0, 1e10, 4},
     {"0-99999*99999*99999", 2, 5, 0, -999970000299999},
     // ";" stores into P as it is applied.
-    {"X;7+P", 2, 5, 0, 9, 0, 7},
-    {"8;1+1", 2, 5, 0, 9, 0, 1},
+    {"X;7+P", 2, 5, 0, 9, 0, 0, 7},
+    {"8;1+1", 2, 5, 0, 9, 0, 0, 1},
 };
 
 TEST(EvalCore, TableOfCases) {
-  for (const auto& c : CoreCases) ExpectEval(c);
+  ExpectRows(CoreCases);
 }
 
 TEST(EvalCore, CallerTextIsNotChanged) {
-  ResetInterpreter();
+  Globals() = InterpreterGlobals{};
   const std::string text = "-X, 5";
   EvalExpression(text, 1);
   EXPECT_EQ(text, "-X, 5");
 }
 
 TEST(EvalCore, EmptyTextKeepsNoEarlierCodeButSetsOne) {
-  ResetInterpreter();
+  Globals() = InterpreterGlobals{};
   Globals().EvalError = 4;
   EXPECT_EQ(EvalExpression("", 0), 0);
   EXPECT_EQ(Globals().EvalError, 1);
@@ -107,13 +107,13 @@ TEST(EvalCore, NestingIsBoundedNotFatal) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += opener;
     deep += "1";
-    ResetInterpreter();
+    Globals() = InterpreterGlobals{};
     EXPECT_EQ(EvalExpression(deep, 0), 0);
     EXPECT_EQ(Globals().EvalError, 1);
   }
   std::string fine(MaxNestingDepth, '(');
   fine += "1+1";
-  ResetInterpreter();
+  Globals() = InterpreterGlobals{};
   EXPECT_EQ(EvalExpression(fine, 0), 2);
   EXPECT_EQ(Globals().EvalError, 0);
 }
@@ -121,14 +121,14 @@ TEST(EvalCore, NestingIsBoundedNotFatal) {
 TEST(EvalCore, SideEffectsBeforeTheDepthBoundHappen) {
   std::string text = "X;5+";
   text += std::string(1000, '(');
-  ResetInterpreter();
+  Globals() = InterpreterGlobals{};
   EXPECT_EQ(EvalExpression(text, 2), 0);
   EXPECT_EQ(Globals().EvalError, 1);
   EXPECT_EQ(Globals().ParamP, 5);
 }
 
 TEST(EvalCore, GlobalsScopeIsPerThreadBinding) {
-  ResetInterpreter();
+  Globals() = InterpreterGlobals{};
   Globals().ParamP = 1;
   InterpreterGlobals own;
   {

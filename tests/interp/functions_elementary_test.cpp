@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "functions_rows.h"
+#include "eval_rows.h"
 
-namespace orvana::function_tests {
+namespace orvana::test {
 namespace {
 
 constexpr double HalfPi = 1.5707963267948966;
@@ -227,4 +227,4 @@ TEST(Functions, DomainErrorKeepsTheLastCodeAndTheEvaluationGoesOn) {
 }
 
 }  // namespace
-}  // namespace orvana::function_tests
+}  // namespace orvana::test

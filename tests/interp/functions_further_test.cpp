@@ -7,12 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "functions_rows.h"
+#include "eval_rows.h"
 #include "interp/function_names.h"
 #include "interp/function_table.h"
 #include "interp/functions.h"
 
-namespace orvana::function_tests {
+namespace orvana::test {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -340,4 +340,4 @@ TEST(FunctionTable, SynonymsShareOneComputation) {
 }
 
 }  // namespace
-}  // namespace orvana::function_tests
+}  // namespace orvana::test

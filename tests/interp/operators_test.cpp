@@ -1,14 +1,14 @@
 #include <cmath>
 #include <vector>
 
-#include "eval_case.h"
+#include "eval_rows.h"
 #include "interp/operators.h"
 
 namespace orvana::test {
 namespace {
 
 // X = 2, Q = 5, P = 0 unless a row says otherwise.
-const std::vector<EvalCase> OperatorCases = {
+const std::vector<Row> OperatorCases = {
     {"3<4", 2, 5, 0, 3},
     {"3>4", 2, 5, 0, 4},
     {"2&4", 2, 5, 0, 3},
@@ -47,7 +47,7 @@ const std::vector<EvalCase> OperatorCases = {
     {"(0-3)~100000000000001", 2, 5, 0, -0.0},
     {"1~10000000000000000", 2, 5, 0, 1e10, 2},
     // Second value.
-    {"X;7", 2, 5, 0, 2, 0, 7},
+    {"X;7", 2, 5, 0, 2, 0, 0, 7},
     // Powers.
     {"0^0", 2, 5, 0, 1},
     {"0^(0-1)", 2, 5, 0, 0},
@@ -87,7 +87,7 @@ const std::vector<EvalCase> OperatorCases = {
 };
 
 TEST(Operators, TableOfCases) {
-  for (const auto& c : OperatorCases) ExpectEval(c);
+  ExpectRows(OperatorCases);
 }
 
 TEST(Operators, PowerAndRootFailAfterAnEarlierCode) {

@@ -1,10 +1,13 @@
-// Table rows for the function tests: an expression evaluated at given X, Q
-// and P, with the value, error code and (where it matters) ParamP expected.
+// Table rows for interpreter tests: an expression evaluated at given X, Q and
+// P, with the value, error code and (where it matters) ParamP expected. Each
+// row carries its source line so a failing row is found at once.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -14,7 +17,7 @@
 
 #include "interp/fktint.h"
 
-namespace orvana::function_tests {
+namespace orvana::test {
 
 inline constexpr double Pi = std::numbers::pi;
 inline constexpr double NotChecked = std::numeric_limits<double>::quiet_NaN();
@@ -26,7 +29,7 @@ struct Row {
   double p = 0;
   double value = 0;
   int error = 0;
-  double tolerance = 0;         // 0: exactly this double
+  double tolerance = 0;        // 0: exactly this double, sign of zero included
   double pAfter = NotChecked;  // ParamP after the evaluation
   int line = __builtin_LINE();
 };
@@ -38,11 +41,15 @@ inline std::string Describe(const Row& row) {
   return out.str();
 }
 
+// Same bits, except that any NaN matches any NaN.
+inline bool SameDouble(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 inline void ExpectValue(double actual, double expected, double tolerance) {
-  if (std::isnan(expected)) {
-    EXPECT_TRUE(std::isnan(actual)) << actual;
-  } else if (tolerance == 0) {
-    EXPECT_EQ(actual, expected);
+  if (tolerance == 0 || std::isnan(expected)) {
+    EXPECT_TRUE(SameDouble(actual, expected)) << actual << " expected " << expected;
   } else {
     EXPECT_NEAR(actual, expected, tolerance);
   }
@@ -69,4 +76,4 @@ inline void ExpectRows(std::span<const Row> rows, const std::array<std::string, 
   for (const Row& row : rows) ExpectRow(row, functions);
 }
 
-}  // namespace orvana::function_tests
+}  // namespace orvana::test
