@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "plot/drawing.h"
 #include "window_fixture.h"
 
 namespace orvana::test {
@@ -141,8 +140,7 @@ TEST_F(DrawingControlTest, AStoppedDrawingLeavesItsPartOnTheSurface) {
   Button1()->click();
   ASSERT_TRUE(WaitIdle());
   // Stopped inside its first evaluation: the axes and grid, no curve.
-  HeadlessPlatform empty(FieldValues{.Equation = ""});
-  EXPECT_EQ(Surface()->Image(), RunDrawing(empty, QSize(755, 681)).Image);
+  EXPECT_EQ(Surface()->Image(), ReferenceDrawing({.Equation = ""}));
 }
 
 // The press comes before the stopped worker has returned; it waits for it,
@@ -158,8 +156,7 @@ TEST_F(DrawingControlTest, APressWhileAStoppedDrawingWindsDownDrawsAfterIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Drawing(); }, WaitMs)) << "the waiting press never drew";
   EXPECT_EQ(Button1()->text(), "Abbruch");
   ASSERT_TRUE(WaitIdle());
-  HeadlessPlatform circle;
-  EXPECT_EQ(Surface()->Image(), RunDrawing(circle, QSize(755, 681)).Image);
+  EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
 }
 
 TEST_F(DrawingControlTest, EnterInAnyFieldDraws) {
@@ -245,8 +242,7 @@ TEST_F(DrawingControlTest, AFailureIsReportedAndTheWindowStaysUsable) {
   Button1()->click();
   EXPECT_TRUE(Drawing());
   ASSERT_TRUE(WaitIdle());
-  HeadlessPlatform circle;
-  EXPECT_EQ(Surface()->Image(), RunDrawing(circle, QSize(755, 681)).Image);
+  EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
 }
 
 TEST_F(DrawingControlTest, CopyAndSaveTakeTheSurfaceImage) {

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QStyledItemDelegate>
 
-#include "plot/drawing.h"
 #include "plot/presets.h"
 #include "window_fixture.h"
 
@@ -100,8 +99,7 @@ TEST_F(MainWindowTest, StartShowsEllipseSelectedTheInitialFieldsAndTheCircle) {
   EXPECT_EQ(ZoomFactor, 1.0);
   EXPECT_EQ(Globals().ParamP, 2.0);  // one curve at P = 1, then one step
 
-  HeadlessPlatform headless;
-  EXPECT_EQ(Surface()->Image(), RunDrawing(headless, QSize(755, 681)).Image);
+  EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
 }
 
 TEST_F(MainWindowTest, ShowingResetsTheZoomWithoutDrawingTheSelectedPreset) {

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "interp/fktint.h"
+#include "plot/drawing.h"
 #include "plot/platform.h"
 #include "plot/viewport.h"
 #include "ui/drawing_surface.h"
@@ -58,6 +59,16 @@ class WindowTest : public testing::Test {
     Button1()->click();
     ASSERT_TRUE(Drawing());
     ASSERT_EQ(Button1()->text(), "Abbruch");
+  }
+
+  // The same drawing made here without a window. It runs as a drawing, or
+  // its first refresh check would take the idle flag for a stop.
+  static QImage ReferenceDrawing(FieldValues fields = {}) {
+    HeadlessPlatform headless(std::move(fields));
+    DrawingIdle.store(0);
+    QImage image = RunDrawing(headless, QSize(755, 681)).Image;
+    DrawingIdle.store(1);
+    return image;
   }
 
   template <class T>
