@@ -1,8 +1,14 @@
 #include "plot/tracer.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
 
+#include "interp/compiled.h"
 #include "interp/fktint.h"
+#include "plot/line_pool.h"
 #include "plot/platform.h"
 #include "plot/viewport.h"
 
@@ -28,20 +34,38 @@ class InterruptBinding {
   const std::atomic<std::uint8_t>* previous_;
 };
 
+enum class Pass { Columns, Rows };
+
+// What scanning one column or one row found. Lines are scanned apart from
+// the image and committed in order, so a parallel pass leaves exactly what
+// the sequential one leaves, also when it stops.
+struct alignas(64) LineScan {
+  std::vector<std::int32_t> marks;  // rows of a column, columns of a row
+  std::int64_t evaluations = 0;
+  double lastQ = 0;  // VarQ and EvalError after the line's last evaluation
+  std::uint8_t lastError = 0;
+  bool interrupted = false;
+  std::exception_ptr failure;
+};
+
 class Tracer {
  public:
-  Tracer(QImage& image, DrawContext& context)
-      : image_(image), context_(context), window_(context.Window), g_(Globals()) {}
+  Tracer(QImage& image, DrawContext& context, const TraceOptions& options)
+      : image_(image), context_(context), window_(context.Window), g_(Globals()), options_(options) {}
 
   void Run();
   TraceSummary& Summary() { return summary_; }
 
  private:
   bool ReadInputs();
-  bool ColumnPass();
-  bool RowPass();
-  int SignAt(double x);
-  int SignAtRow(double x, std::int32_t r);
+  void Prepare();
+  bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
+  bool ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out);
+  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out);
+  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out);
+  bool Commit(Pass pass, std::int32_t line, const LineScan& scan);
+  int SignAt(double x, InterpreterGlobals& g, LineScan& out);
+  int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out);
   void Mark(std::int32_t c, std::int32_t r);
   void Widen(std::int32_t c, std::int32_t r);
   bool StopRequested();
@@ -54,7 +78,12 @@ class Tracer {
   DrawContext& context_;
   Platform& window_;
   InterpreterGlobals& g_;
+  TraceOptions options_;
   std::string text_;
+  std::optional<CompiledExpression> compiled_;
+  std::optional<LinePool> pool_;
+  std::vector<InterpreterGlobals> workerGlobals_;
+  std::vector<LineScan> lines_;
   double end_ = 0;
   double dx_ = 0;
   double dy_ = 0;
@@ -83,29 +112,146 @@ bool Tracer::ReadInputs() {
   return !text_.empty();
 }
 
-void Tracer::Run() {
-  if (!ReadInputs()) return;
+// The equation is read once; samples may run on several threads only when
+// their order cannot matter.
+void Tracer::Prepare() {
   // No function name contains Y, so this reaches only the variable.
   std::replace(text_.begin(), text_.end(), 'Y', 'Q');
+  compiled_.emplace(text_);
+  int threads = options_.Threads;
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (compiled_->HasSideEffects()) threads = 1;
+  if (threads > 1) {
+    pool_.emplace(threads);
+    workerGlobals_.resize(static_cast<std::size_t>(threads));
+  }
+}
+
+void Tracer::Run() {
+  if (!ReadInputs()) return;
+  Prepare();
   do {
     window_.CurveBegun(++summary_.Curves, g_.ParamP, end_, summary_.Step);
     summary_.LastHitBox = HitBox{};
-    if (!ColumnPass() || !RowPass()) {
-      summary_.Stopped = true;
-      return;
-    }
+    if (!RunPass(Pass::Columns, 1, width_)) return;
+    const HitBox box = summary_.LastHitBox;
+    if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
     g_.ParamP = static_cast<long double>(g_.ParamP) + summary_.Step;
   } while (g_.ParamP <= end_);
 }
 
-int Tracer::SignAt(double x) {
-  ++summary_.Evaluations;
-  return EvalExpression(text_, x) >= 0 ? 1 : -1;
+bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
+  const std::int32_t count = std::max(last - first + 1, 0);
+  bool completed = true;
+  if (!pool_) {
+    lines_.resize(1);
+    for (std::int32_t line = first; line <= last && completed; ++line) {
+      ScanLine(pass, line, g_, lines_[0]);
+      completed = Commit(pass, line, lines_[0]);
+    }
+  } else {
+    if (lines_.size() < static_cast<std::size_t>(count)) lines_.resize(static_cast<std::size_t>(count));
+    // Each worker starts from the program's state as the pass begins.
+    std::fill(workerGlobals_.begin(), workerGlobals_.end(), g_);
+    completed = pool_->Run(
+        count,
+        [&](std::int32_t index, int worker) {
+          InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)];
+          GlobalsScope scope(g);
+          return ScanLine(pass, first + index, g, lines_[static_cast<std::size_t>(index)]);
+        },
+        [&](std::int32_t index) { return Commit(pass, first + index, lines_[static_cast<std::size_t>(index)]); });
+  }
+  summary_.Stopped = !completed;
+  return completed;
 }
 
-int Tracer::SignAtRow(double x, std::int32_t r) {
-  g_.VarQ = SampleY(r);
-  return SignAt(x);
+// Never throws: an interruption or failure is kept for the commit, which
+// meets it in sample order.
+bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out) {
+  out.marks.clear();
+  out.evaluations = 0;
+  out.interrupted = false;
+  out.failure = nullptr;
+  try {
+    if (pass == Pass::Columns) {
+      ScanColumn(line, g, out);
+    } else {
+      ScanRow(line, g, out);
+    }
+  } catch (const EvaluationInterrupted&) {
+    out.interrupted = true;
+  } catch (...) {
+    out.failure = std::current_exception();
+  }
+  out.lastQ = g.VarQ;
+  out.lastError = g.EvalError;
+  return !out.interrupted && !out.failure;
+}
+
+int Tracer::SignAt(double x, InterpreterGlobals& g, LineScan& out) {
+  ++out.evaluations;
+  const double value = options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x);
+  return value >= 0 ? 1 : -1;
+}
+
+int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out) {
+  g.VarQ = SampleY(r);
+  return SignAt(x, g, out);
+}
+
+// Every third row, each sign change refined to the first of the three rows
+// whose sign differs. The next sample is three rows below the refined row,
+// and Prev keeps the sign of the coarse sample: both shape the marks.
+void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out) {
+  const double x = SampleX(c);
+  int prev = 0;
+  for (std::int32_t r = 1; r <= height_; r += 3) {
+    const int sign = SignAtRow(x, r, g, out);
+    if (prev != 0 && sign != prev) {
+      if (SignAtRow(x, r - 2, g, out) != prev) {
+        r -= 2;
+      } else if (SignAtRow(x, r - 1, g, out) != prev) {
+        r -= 1;
+      }
+      out.marks.push_back(r);
+    }
+    prev = sign;
+  }
+}
+
+// Full resolution inside the column pass's box, enlarged by 10, to catch the
+// nearly vertical parts a column misses.
+void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out) {
+  const HitBox& box = summary_.LastHitBox;
+  g.VarQ = SampleY(r);
+  int prev = 0;
+  for (std::int32_t c = box.MinColumn - 10; c <= box.MaxColumn + 10; ++c) {
+    const int sign = SignAt(SampleX(c), g, out);
+    if (prev != 0 && sign != prev) out.marks.push_back(c);
+    prev = sign;
+  }
+}
+
+// Runs on the drawing's thread in line order, with the refresh check the
+// sequential tracer makes after each line.
+bool Tracer::Commit(Pass pass, std::int32_t line, const LineScan& scan) {
+  if (scan.failure) std::rethrow_exception(scan.failure);
+  for (const std::int32_t m : scan.marks) {
+    if (pass == Pass::Columns) {
+      Mark(line, m);
+      Widen(line, m);
+    } else {
+      Mark(m, line);
+    }
+  }
+  summary_.Evaluations += scan.evaluations;
+  if (pool_ && scan.evaluations > 0) {
+    g_.VarQ = scan.lastQ;
+    g_.EvalError = scan.lastError;
+  }
+  if (scan.interrupted) return false;
+  return !StopRequested();
 }
 
 void Tracer::Mark(std::int32_t c, std::int32_t r) {
@@ -118,48 +264,6 @@ void Tracer::Widen(std::int32_t c, std::int32_t r) {
   box.MinRow = std::min(r, box.MinRow);
   box.MaxColumn = std::max(c, box.MaxColumn);
   box.MaxRow = std::max(r, box.MaxRow);
-}
-
-// Every third row, each sign change refined to the first of the three rows
-// whose sign differs. The next sample is three rows below the refined row,
-// and Prev keeps the sign of the coarse sample: both shape the marks.
-bool Tracer::ColumnPass() {
-  for (std::int32_t c = 1; c <= width_; ++c) {
-    const double x = SampleX(c);
-    int prev = 0;
-    for (std::int32_t r = 1; r <= height_; r += 3) {
-      const int sign = SignAtRow(x, r);
-      if (prev != 0 && sign != prev) {
-        if (SignAtRow(x, r - 2) != prev) {
-          r -= 2;
-        } else if (SignAtRow(x, r - 1) != prev) {
-          r -= 1;
-        }
-        Mark(c, r);
-        Widen(c, r);
-      }
-      prev = sign;
-    }
-    if (StopRequested()) return false;
-  }
-  return true;
-}
-
-// Full resolution inside the column pass's box, enlarged by 10, to catch the
-// nearly vertical parts a column misses.
-bool Tracer::RowPass() {
-  const HitBox box = summary_.LastHitBox;
-  for (std::int32_t r = box.MinRow - 10; r <= box.MaxRow + 10; ++r) {
-    g_.VarQ = SampleY(r);
-    int prev = 0;
-    for (std::int32_t c = box.MinColumn - 10; c <= box.MaxColumn + 10; ++c) {
-      const int sign = SignAt(SampleX(c));
-      if (prev != 0 && sign != prev) Mark(c, r);
-      prev = sign;
-    }
-    if (StopRequested()) return false;
-  }
-  return true;
 }
 
 bool Tracer::StopRequested() {
@@ -181,16 +285,17 @@ double ReadNumberField(std::string text) {
   }
   InterpreterGlobals& g = Globals();
   g.EvalError = 0;
-  const double value = EvalExpression(text, 1.0);
+  const double value = CompiledExpression(text).Evaluate(1.0, g);
   return g.EvalError != 0 ? 0.0 : value;
 }
 
-TraceSummary TraceCurves(QImage& image, DrawContext& context) {
-  Tracer tracer(image, context);
+TraceSummary TraceCurves(QImage& image, DrawContext& context, const TraceOptions& options) {
+  Tracer tracer(image, context, options);
   InterruptBinding binding(Globals());
   try {
     tracer.Run();
   } catch (const EvaluationInterrupted&) {
+    // Only the numeric fields are read outside a pass.
     tracer.Summary().Stopped = true;
   }
   return tracer.Summary();

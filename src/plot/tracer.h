@@ -27,11 +27,20 @@ struct TraceSummary {
   bool Stopped = false;
 };
 
+// How the samples are computed; the result is the same either way. The
+// defaults are the fastest.
+struct TraceOptions {
+  bool Compiled = true;  // false: the equation text is read anew for every sample
+  // 0: one per core. Equations with side effects (";", MCARLO, F1..F5)
+  // always run in sample order on one thread.
+  int Threads = 0;
+};
+
 // The field's text evaluated at X = 1; 0 when it cannot be read.
 double ReadNumberField(std::string text);
 
 // Marks the curve pixels in `image`; returns when done, on a stop request
 // or at once for an empty equation.
-TraceSummary TraceCurves(QImage& image, DrawContext& context);
+TraceSummary TraceCurves(QImage& image, DrawContext& context, const TraceOptions& options = {});
 
 }  // namespace orvana
