@@ -1,23 +1,20 @@
 // orvana-cli eval: the interpreter from the command line.
 #include <unistd.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <array>
+#include <cstdint>
 #include <iostream>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "interp/fktint.h"
+#include "jsonl.h"
 #include "text_encoding.h"
 
 namespace orvana::cli {
 namespace {
-
-using nlohmann::json;
 
 struct EvalOptions {
   double x = 0;
@@ -27,20 +24,6 @@ struct EvalOptions {
   bool jsonl = false;
   std::vector<std::string> expressions;
 };
-
-std::string ShortestText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
-}
-
-std::string HexText(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%a", v);
-  return buffer;
-}
 
 const char* ErrorMeaning(std::uint8_t code) {
   switch (code) {
@@ -53,80 +36,10 @@ const char* ErrorMeaning(std::uint8_t code) {
   }
 }
 
-void ResetGlobals(InterpreterGlobals& g) {
-  g.EvalError = 0;
-  g.ParamP = g.VarQ = g.ParamR = 0;
-  g.ConstK.fill(0);
-  for (auto& f : g.UserFunctions) f.clear();
-  g.RandomSeed = 0;
-}
-
-// A JSON number, or one of the strings "nan", "inf", "-inf".
-std::optional<double> NumberField(const json& line, const char* key) {
-  const auto it = line.find(key);
-  if (it == line.end()) return std::nullopt;
-  if (it->is_number()) return it->get<double>();
-  if (it->is_string()) {
-    const auto s = it->get<std::string>();
-    if (s == "nan") return NAN;
-    if (s == "inf") return INFINITY;
-    if (s == "-inf") return -INFINITY;
-  }
-  throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
-}
-
-json EvaluateLine(const json& line) {
-  if (!line.is_object()) throw std::invalid_argument("each line must be a JSON object");
-  const auto text = line.find("text");
-  if (text == line.end() || !text->is_string())
-    throw std::invalid_argument("\"text\" must be a string");
-  const auto keep = line.find("keep");
-  if (keep != line.end() && !keep->is_boolean()) throw std::invalid_argument("\"keep\" must be true or false");
-  const bool keepState = keep != line.end() && keep->get<bool>();
-  const auto x = NumberField(line, "x");
-  const auto q = NumberField(line, "q");
-  const auto p = NumberField(line, "p");
-  std::optional<std::array<std::string, 5>> userFunctions;
-  if (const auto f = line.find("f"); f != line.end()) {
-    if (!f->is_array() || f->size() > 5) throw std::invalid_argument("\"f\" must be an array of at most 5 strings");
-    userFunctions.emplace();
-    for (std::size_t i = 0; i < f->size(); ++i) {
-      if (!(*f)[i].is_string()) throw std::invalid_argument("\"f\" must be an array of at most 5 strings");
-      (*userFunctions)[i] = Utf8ToWindows1252((*f)[i].get<std::string>());
-    }
-  }
-
-  InterpreterGlobals& g = Globals();
-  if (!keepState) {
-    ResetGlobals(g);
-    g.VarQ = q.value_or(0);
-    g.ParamP = p.value_or(0);
-  } else {
-    if (q) g.VarQ = *q;
-    if (p) g.ParamP = *p;
-  }
-  if (userFunctions) g.UserFunctions = *userFunctions;
-
-  const double value = EvalExpression(Utf8ToWindows1252(text->get<std::string>()), x.value_or(0));
-  json out;
-  out["value"] = std::isfinite(value) ? json(value) : json(ShortestText(value));
-  out["hex"] = HexText(value);
-  out["err"] = g.EvalError;
-  out["p_after"] = std::isfinite(g.ParamP) ? json(g.ParamP) : json(ShortestText(g.ParamP));
-  return out;
-}
-
 int RunJsonLines() {
   std::string text;
   while (std::getline(std::cin, text)) {
-    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-    json out;
-    try {
-      out = EvaluateLine(json::parse(text));
-    } catch (const std::exception& e) {
-      out = json{{"error", e.what()}};
-    }
-    std::cout << out.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+    if (const auto answer = AnswerJsonLine(text)) std::cout << *answer << '\n' << std::flush;
   }
   return 0;
 }
