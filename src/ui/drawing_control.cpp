@@ -212,15 +212,16 @@ void TZovarar::SurfaceMenu(QPoint globalPosition) {
   if (chosen == copy) CopyImageClick();
 }
 
+// The image is taken before the dialog opens: a repaint request while it is
+// open may start a new drawing on the surface.
 void TZovarar::SaveImageClick() {
   if (Busy([this] { SaveImageClick(); })) return;
-  if (Paintbox1->Image().isNull()) return;
+  const QImage image = Paintbox1->Image();
+  if (image.isNull()) return;
   const QString path = QFileDialog::getSaveFileName(this, "Bild speichern", "orvana.png", "PNG-Bilder (*.png)");
-  if (path.isEmpty() || SaveImageTo(path)) return;
+  if (path.isEmpty() || image.save(path, "PNG")) return;
   QMessageBox::warning(this, "Orvana", "Das Bild konnte nicht gespeichert werden.");
 }
-
-bool TZovarar::SaveImageTo(const QString& path) const { return Paintbox1->Image().save(path, "PNG"); }
 
 void TZovarar::CopyImageClick() {
   if (Busy([this] { CopyImageClick(); })) return;

@@ -8,7 +8,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <string>
 #include <thread>
 
 class QCheckBox;
@@ -39,9 +38,6 @@ class TZovarar : public QWidget {
   void SaveImageClick();
   void CopyImageClick();
   void SurfaceMenu(QPoint globalPosition);
-
-  // Writes the image on the surface as PNG; false when that fails.
-  bool SaveImageTo(const QString& path) const;
 
   // From the start of a drawing until its worker has returned, which for a
   // stopped drawing is a little after the stop request.

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -245,18 +244,13 @@ TEST_F(DrawingControlTest, AFailureIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
 }
 
-TEST_F(DrawingControlTest, CopyAndSaveTakeTheSurfaceImage) {
+TEST_F(DrawingControlTest, CtrlCOverTheSurfaceCopiesItsImage) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QGuiApplication::clipboard()->clear();
   QCursor::setPos(Surface()->mapToGlobal(QPoint(100, 100)));
   QTest::keyClick(Edit("Edit1"), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), Surface()->Image());
-
-  QTemporaryDir directory;
-  const QString path = directory.filePath("curve.png");
-  ASSERT_TRUE(window->SaveImageTo(path));
-  EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Surface()->Image());
 }
 
 TEST_F(DrawingControlTest, CtrlCAwayFromTheSurfaceCopiesTheFieldsText) {

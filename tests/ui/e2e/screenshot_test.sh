@@ -25,6 +25,7 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 # drawing in progress shows only part of it.
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || { echo "orvana ended early:" >&2; cat "$log" >&2; exit 1; }
+  # import waits for a click when the window is not there yet; ask first.
   if xwininfo -name Orvana >/dev/null 2>&1 && import -window Orvana "$shot" 2>/dev/null &&
      "$checker" "$shot" 2>/dev/null; then
     echo "screenshot checked: $shot"
