@@ -14,17 +14,23 @@ namespace orvana {
 
 class CompiledExpression {
  public:
+  // Each step reads its operands from slots of a frame and writes one slot:
+  // X, Q, P, R and K1..K5 first, then the constants, then the values still
+  // pending when the step runs.
   enum class Op : std::uint8_t {
-    Number, LoadX, LoadQ, LoadP, LoadR, LoadK,
-    Negate, IntegerPart, Absolute,
     Add, Subtract, Multiply, Divide, Square, Cube, Operator,
-    Function, Fail, Abort,
+    Negate, IntegerPart, Absolute, Function,
+    LoadP, Fail, Abort,
   };
   struct Instruction {
     Op op;
     char operatorChar = 0;  // Operator
-    int index = 0;          // LoadK: 1..5; Function: the function code
-    double value = 0;       // Number
+    // Which handler runs it: the op alone, or the op together with the one
+    // or two that follow it, so that a run of steps costs one dispatch.
+    std::uint16_t handler = 0;
+    std::int32_t target = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;  // Function: the function code
   };
 
   explicit CompiledExpression(const std::string& text);
@@ -41,10 +47,15 @@ class CompiledExpression {
 
  private:
   friend class Compiler;
+  void Fuse();
   std::vector<Instruction> code_;
-  int stackSize_ = 0;
+  std::vector<double> constants_;
+  std::int32_t frameSize_ = 0;
+  std::int32_t result_ = 0;
   bool emptyText_ = false;
+  bool aborted_ = false;  // the code ends in Abort
   bool hasSideEffects_ = false;
+  bool writesP_ = false;
 };
 
 }  // namespace orvana

@@ -37,7 +37,7 @@ void DrawBackground(DrawContext& context) {
 
 }  // namespace
 
-Drawing RunDrawing(Platform& window, QSize size) {
+Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options) {
   DrawContext context{.Window = window};
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(size);
@@ -45,7 +45,7 @@ Drawing RunDrawing(Platform& window, QSize size) {
   DrawBackground(context);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
-  drawing.Trace = TraceCurves(context.OffscreenImage, context);
+  drawing.Trace = TraceCurves(context.OffscreenImage, context, options);
   window.PresentImage(context.OffscreenImage);
   drawing.Image = context.OffscreenImage;
   return drawing;

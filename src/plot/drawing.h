@@ -19,6 +19,6 @@ struct Drawing {
 // DrawingIdle to 0 before and back to 1 afterwards: a window must do both on
 // its own thread so that no stop request is lost between them. Throws
 // std::invalid_argument when no image of that size can be made.
-Drawing RunDrawing(Platform& window, QSize size);
+Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options = {});
 
 }  // namespace orvana

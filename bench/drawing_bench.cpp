@@ -1,0 +1,72 @@
+// Whole drawings without a window (column and row pass, every curve) on one
+// core and on all.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench.h"
+#include "interp/fktint.h"
+#include "plot/platform.h"
+#include "plot/tracer.h"
+#include "plot/viewport.h"
+
+namespace orvana::bench {
+namespace {
+
+struct DrawingCase {
+  const char* key;
+  FieldValues fields;
+  std::int64_t curves;
+};
+
+// P 0.1, 0.2, ... makes 40 curves up to 4.05: the accumulated sum passes 4
+// just before the fortieth, so the end lies half a step beyond.
+const std::array<DrawingCase, 3> Cases{{
+    {"Kreis", {"X*X+Y*Y-4", "1", "1", "1", false}, 1},
+    {"Quartik-Eikurve", {"(Y^2*(1-2*P)-X^2+(P^2*4-1))^2-4*X^2*(1-(1-4)^2*Y^2)", "1", "1", "1", false}, 1},
+    {"Bernoullische Lemniskate x40", {"(X*X+Y*Y)^2-2*P*P*(X*X-Y*Y)", "0.1", "4.05", "0.1", true}, 40},
+}};
+
+void Draw(benchmark::State& state, const DrawingCase* drawing, int threads) {
+  DrawingIdle = 0;
+  std::int64_t evaluations = 0;
+  for (auto _ : state) {
+    HeadlessPlatform platform(drawing->fields);
+    DrawContext context{.Window = platform};
+    context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
+    context.OffscreenImage.fill(Qt::white);
+    context.RefreshInterval = platform.CounterFrequency() / 2;
+    context.LastRefresh = platform.ReadCounter();
+    ZoomFactor = 1.0;
+    SetUpViewport(context, -6, 6);
+    const TraceSummary summary = TraceCurves(context.OffscreenImage, context, {.Compiled = true, .Threads = threads});
+    if (summary.Curves != drawing->curves || summary.Stopped) {
+      std::fprintf(stderr, "%s: %lld curves, stopped %d\n", drawing->key, static_cast<long long>(summary.Curves),
+                   summary.Stopped);
+      std::exit(1);
+    }
+    evaluations = summary.Evaluations;
+  }
+  DrawingIdle = 1;
+  state.counters["samples"] = static_cast<double>(evaluations);
+}
+
+}  // namespace
+
+void RegisterDrawingBenchmarks() {
+  for (const DrawingCase& drawing : Cases) {
+    for (const auto& [variant, threads] : {std::pair{"one", 1}, std::pair{"all", 0}}) {
+      benchmark::RegisterBenchmark((std::string("drawing/") + variant + "/" + drawing.key).c_str(), Draw, &drawing,
+                                   threads)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.3)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true)
+          ->UseRealTime();
+    }
+  }
+}
+
+}  // namespace orvana::bench
