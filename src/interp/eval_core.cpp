@@ -115,7 +115,7 @@ double EvalExpression(const std::string& text, double x) {
   state.Text = NormaliseExpression(text);
   state.X = x;
   state.Length = static_cast<std::int32_t>(state.Text.size());
-  g.EvalError = 0;
+  BeginEvaluation(g);
   Evaluator evaluator{g, x};
   Reader<Evaluator> reader(state, evaluator);
   double v;

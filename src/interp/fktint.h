@@ -23,6 +23,7 @@ struct InterpreterGlobals {
   std::array<std::string, 5> UserFunctions;  // F1..F5
   std::uint32_t RandomSeed = 0;
   int UserCallDepth = 0;  // nesting of F1..F5 calls now running
+  int UserCalls = 0;      // F1..F5 calls made by the outermost evaluation
   // When set and nonzero, loops that may run for seconds (the power rule's
   // repeated multiplication) give up by throwing EvaluationInterrupted, so a
   // drawing can be stopped inside a single slow evaluation.

@@ -11,4 +11,8 @@ namespace orvana {
 // and draws from g.RandomSeed where the function does.
 double ApplyFunction(int code, double t, InterpreterGlobals& g);
 
+// Clears EvalError as every evaluation starts; an evaluation from outside
+// any user function also gets a fresh budget of user-function calls.
+void BeginEvaluation(InterpreterGlobals& g);
+
 }  // namespace orvana

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "function_table.h"
+#include "functions.h"
 #include "reader.h"
 #include "special/special.h"
 
@@ -145,6 +146,11 @@ double MonteCarlo(double t, InterpreterGlobals& g) {
 // without end; eight running calls are far more than any sensible nesting.
 constexpr int MaxUserCallDepth = 8;
 
+// Eight levels still allow a number of calls exponential in the text: a
+// text calling F1 twenty times makes 20^8 calls, hours of reading. Bounding
+// all calls of one evaluation keeps it to milliseconds.
+constexpr int MaxUserCallsPerEvaluation = 10000;
+
 class UserCallLevel {
  public:
   explicit UserCallLevel(InterpreterGlobals& g) : g_(g) { ++g_.UserCallDepth; }
@@ -161,10 +167,11 @@ class UserCallLevel {
 // the caller too.
 template <int Index>
 double UserFunction(double t, InterpreterGlobals& g) {
-  if (g.UserCallDepth >= MaxUserCallDepth) {
+  if (g.UserCallDepth >= MaxUserCallDepth || g.UserCalls >= MaxUserCallsPerEvaluation) {
     g.EvalError = 1;
     return 0;
   }
+  ++g.UserCalls;
   const UserCallLevel level(g);
   const GlobalsScope bound(g);
   return EvalExpression(g.UserFunctions[Index], t);
@@ -263,5 +270,10 @@ constexpr FunctionEntry Rows[] = {
 }  // namespace
 
 std::span<const FunctionEntry> FurtherFunctions() { return Rows; }
+
+void BeginEvaluation(InterpreterGlobals& g) {
+  g.EvalError = 0;
+  if (g.UserCallDepth == 0) g.UserCalls = 0;
+}
 
 }  // namespace orvana

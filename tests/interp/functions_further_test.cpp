@@ -170,6 +170,32 @@ TEST(Functions, UserFunctionsNestEightDeep) {
   ExpectRows(recursion, {"F1(X-1)+1"});
 }
 
+// Draws made since `from`, found by replaying the generator.
+int DrawsSince(std::uint32_t from, std::uint32_t now) {
+  for (int n = 0; n < 1'000'000; ++n, from = from * 134775813u + 1u)
+    if (from == now) return n;
+  return -1;
+}
+
+// Twenty calls at each of eight levels would be 20^8 evaluations; one
+// evaluation makes 10000 calls at most, and the next one from outside gets
+// as many again. Each call that runs draws once.
+TEST(Functions, UserFunctionCallsOfOneEvaluationAreBounded) {
+  std::string text = "MCARLO(0)";
+  for (int i = 0; i < 20; ++i) text += "+F1(X)";
+  InterpreterGlobals g;
+  g.UserFunctions = {text};
+  const GlobalsScope bound(g);
+  for (const char* expression : {"F1(0)", "F1(0)+F1(0)"}) {
+    SCOPED_TRACE(expression);
+    const std::uint32_t seedBefore = g.RandomSeed;
+    EvalExpression(expression, 0);
+    EXPECT_EQ(DrawsSince(seedBefore, g.RandomSeed), 10000);
+    EXPECT_EQ(g.EvalError, 1);
+    EXPECT_EQ(g.UserCallDepth, 0);
+  }
+}
+
 TEST(Functions, GammaFamily) {
   const Row rows[] = {
       {"GAMMA(5)", 0, 0, 0, 24, 0, 1e-12},
