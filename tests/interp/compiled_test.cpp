@@ -93,8 +93,8 @@ Outcome ByCompiled(const CompiledExpression& compiled, double x, double q, doubl
   return {v, g.EvalError, g.ParamP, g.RandomSeed};
 }
 
-void ExpectSameOutcome(const std::string& text, double x, double q, double p) {
-  const CompiledExpression compiled(text);
+// One compiled form serves every point, as it serves every sample of a drawing.
+void ExpectSameOutcome(const std::string& text, const CompiledExpression& compiled, double x, double q, double p) {
   const Outcome a = ByReading(text, x, q, p);
   const Outcome b = ByCompiled(compiled, x, q, p);
   const bool same = std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value) &&
@@ -113,7 +113,8 @@ TEST(CompiledExpression, MatchesReadingOnGeneratedExpressions) {
   const double points[][3] = {{2, 5, 0}, {-1.5, 0.25, 1}, {0, 0, -2}, {0.7, -3, 0.5}};
   for (int i = 0; i < cases && !HasFailure(); ++i) {
     const std::string text = generator.Expression();
-    for (const auto& pt : points) ExpectSameOutcome(text, pt[0], pt[1], pt[2]);
+    const CompiledExpression compiled(text);
+    for (const auto& pt : points) ExpectSameOutcome(text, compiled, pt[0], pt[1], pt[2]);
   }
 }
 
@@ -123,7 +124,37 @@ TEST(CompiledExpression, MatchesReadingOnEdgeTexts) {
   const std::string texts[] = {"", " ", "-X^2", "(-X^2)", "X^2?", "X^3^2", "2^2", "INT(X)^2",
                                "X;5+((" + deep, deep, "X;7+P", "MCARLO(0)+MCARLO(10)", "F2(X)",
                                "1/0+X^2", "X^2;3^3", "SIN(X", "SIN", "|X|^2"};
-  for (const auto& text : texts) ExpectSameOutcome(text, 1.25, -0.5, 2);
+  for (const auto& text : texts) ExpectSameOutcome(text, CompiledExpression(text), 1.25, -0.5, 2);
+}
+
+// Steps on constants run once while compiling, unless they set or read
+// EvalError; P is read at its moment once ";" or a user function may move it;
+// runs of steps are fused.
+TEST(CompiledExpression, FoldingAndFusingChangeNothing) {
+  const std::string texts[] = {
+      "2*3+X", "1/0+X", "X+1/0", "99999*99999*99999+X", "(0-99999*99999*99999)*X", "1E+2^2+X",
+      "1?2^2+X", "(1?2)^2", "1/0+2^2+X", "LN(0)+2^2+X", "LN(0)+5~2", "LN(0)+9\\2", "5~2+X", "2\\0+X", "SQRT(2)*X", "SQRT(0-1)+X", "LN(0)+X", "LN(1?2)+X",
+      "INT(2.5)^2+X", "HEAVISIDE(1)^2", "GAMMA(0.5)*X", "WP(4)+X", "-(3)+[0-2.5]+|0-4|+X", "[2]+X^2",
+      "P+(X;3)+P", "P*(X;P+1)*P", "F3(1)+P", "P+F1(X)", "X;P+1;P+2", "7%0+X", "7#0-1+X", "2&4<X>3",
+      "X*X*X*X*X*X*X*X+Q-Q+Q-Q", "(X*X+Q*Q)^2-2*P*P*(X*X-Q*Q)", "X^2/9+Q^2/4-1", "X^3+Q^3-3*P*X*Q"};
+  const double points[][3] = {{1.25, -0.5, 2}, {0, 3, 0}, {-2, 1e6, -1}, {1e10, 2, 1}};
+  for (const auto& text : texts) {
+    const CompiledExpression compiled(text);
+    for (const auto& pt : points) ExpectSameOutcome(text, compiled, pt[0], pt[1], pt[2]);
+  }
+}
+
+TEST(CompiledExpression, ConstantsFoldWhereNoErrorIsLost) {
+  struct Row {
+    const char* text;
+    std::size_t steps;
+  };
+  const Row rows[] = {
+      {"2*3+SQRT(4)-[2.5]+|0-1|", 0}, {"X*(2/3)", 1}, {"1/0", 1}, {"LN(0)", 1}, {"2^2", 1}, {"5~2", 1},
+      {"1?2", 1},  // the failing operator stays a step; the folded parts do not
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(CompiledExpression(row.text).Code().size(), row.steps) << row.text;
 }
 
 TEST(CompiledExpression, SideEffectsAreReported) {
