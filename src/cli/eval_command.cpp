@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "interp/fktint.h"
 #include "jsonl.h"
-#include "text_encoding.h"
+#include "interp/text_encoding.h"
 
 namespace orvana::cli {
 namespace {

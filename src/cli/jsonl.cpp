@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "interp/fktint.h"
-#include "text_encoding.h"
+#include "interp/text_encoding.h"
 
 namespace orvana::cli {
 namespace {

@@ -19,7 +19,7 @@
 #include "plot/drawing.h"
 #include "plot/presets.h"
 #include "plot/viewport.h"
-#include "text_encoding.h"
+#include "interp/text_encoding.h"
 
 namespace orvana::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orvana::cli {
+namespace orvana {
 namespace {
 
 // Code points of the bytes 0x80..0x9F; 0 where Windows-1252 has no character.
@@ -74,4 +74,4 @@ std::string Windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace orvana::cli
+}  // namespace orvana

@@ -1,15 +1,15 @@
 #include "ui/text_input.h"
 
-#include "cli/text_encoding.h"
+#include "interp/text_encoding.h"
 
 namespace orvana {
 
 std::string ToWindows1252(const QString& text) {
-  return cli::Utf8ToWindows1252(text.toUtf8().toStdString());
+  return Utf8ToWindows1252(text.toUtf8().toStdString());
 }
 
 QString FromWindows1252(const std::string& text) {
-  return QString::fromStdString(cli::Windows1252ToUtf8(text));
+  return QString::fromStdString(Windows1252ToUtf8(text));
 }
 
 namespace {
