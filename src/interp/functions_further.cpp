@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <utility>
 
 #include "function_table.h"
 #include "functions.h"
@@ -61,19 +60,11 @@ double Time(double t, InterpreterGlobals&) {
 
 // --- Euler's totient ----------------------------------------------------------
 
-std::int32_t Gcd(std::int32_t a, std::int32_t b) {
-  if (a < b) std::swap(a, b);
-  std::int32_t r;
-  do {
-    r = a % b;
-    a = b;
-    b = r;
-  } while (r != 0);
-  return a;
-}
-
 constexpr double MaxTotientArgument = 10000;
 
+// The count of 1 <= i < n (i = 1 alone for n = 1) with gcd(i, n) = 1, which
+// is the totient for every n >= 1. Taken from the prime factors rather than
+// by n gcds: through F1..F5 one evaluation may call it thousands of times.
 double EulerPhi(double t, InterpreterGlobals& g) {
   // Ties to even in the default rounding mode. The range is tested on the
   // double, so a huge or NaN t never meets an integer conversion.
@@ -82,15 +73,15 @@ double EulerPhi(double t, InterpreterGlobals& g) {
     g.EvalError = 1;
     return 0;
   }
-  const auto n = static_cast<std::int32_t>(rounded);
-  // i starts at 1 even for n = 1, whose totient is therefore 1.
-  std::int32_t count = 0;
-  std::int32_t i = 1;
-  do {
-    if (Gcd(i, n) == 1) ++count;
-    ++i;
-  } while (i < n);
-  return count;
+  auto rest = static_cast<std::int32_t>(rounded);
+  std::int32_t totient = rest;
+  for (std::int32_t p = 2; p * p <= rest; ++p) {
+    if (rest % p != 0) continue;
+    while (rest % p == 0) rest /= p;
+    totient -= totient / p;
+  }
+  if (rest > 1) totient -= totient / rest;
+  return totient;
 }
 
 // --- Normal distribution ----------------------------------------------------
@@ -147,9 +138,10 @@ double MonteCarlo(double t, InterpreterGlobals& g) {
 constexpr int MaxUserCallDepth = 8;
 
 // Eight levels still allow a number of calls exponential in the text: a
-// text calling F1 twenty times makes 20^8 calls, hours of reading. Bounding
-// all calls of one evaluation keeps it to milliseconds.
-constexpr int MaxUserCallsPerEvaluation = 10000;
+// text calling F1 twenty times makes 20^8 calls, hours of reading. A
+// thousand calls of texts full of special functions still take well under
+// a second.
+constexpr int MaxUserCallsPerEvaluation = 1000;
 
 class UserCallLevel {
  public:

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "eval_rows.h"
 #include "interp/function_names.h"
@@ -170,6 +172,31 @@ TEST(Functions, UserFunctionsNestEightDeep) {
   ExpectRows(recursion, {"F1(X-1)+1"});
 }
 
+// The totient as the count of 1 <= i < n with gcd(i, n) = 1, i = 1 counted
+// for n = 1 too.
+int CountedTotient(int n) {
+  int count = 0;
+  int i = 1;
+  do {
+    if (std::gcd(i, n) == 1) ++count;
+    ++i;
+  } while (i < n);
+  return count;
+}
+
+TEST(Functions, EulerPhiIsTheCountOfCoprimes) {
+  std::vector<int> arguments;
+  for (int n = 1; n <= 400; ++n) arguments.push_back(n);
+  for (int n : {9973, 9999, 9240, 8192, 7919, 97 * 103, 10000}) arguments.push_back(n);
+  for (int n : arguments) {
+    SCOPED_TRACE(n);
+    InterpreterGlobals g;
+    const GlobalsScope bound(g);
+    EXPECT_EQ(EvalExpression("EULERPHI(" + std::to_string(n) + ")", 0), CountedTotient(n));
+    EXPECT_EQ(g.EvalError, 0);
+  }
+}
+
 // Draws made since `from`, found by replaying the generator.
 int DrawsSince(std::uint32_t from, std::uint32_t now) {
   for (int n = 0; n < 1'000'000; ++n, from = from * 134775813u + 1u)
@@ -178,7 +205,7 @@ int DrawsSince(std::uint32_t from, std::uint32_t now) {
 }
 
 // Twenty calls at each of eight levels would be 20^8 evaluations; one
-// evaluation makes 10000 calls at most, and the next one from outside gets
+// evaluation makes 1000 calls at most, and the next one from outside gets
 // as many again. Each call that runs draws once.
 TEST(Functions, UserFunctionCallsOfOneEvaluationAreBounded) {
   std::string text = "MCARLO(0)";
@@ -190,7 +217,7 @@ TEST(Functions, UserFunctionCallsOfOneEvaluationAreBounded) {
     SCOPED_TRACE(expression);
     const std::uint32_t seedBefore = g.RandomSeed;
     EvalExpression(expression, 0);
-    EXPECT_EQ(DrawsSince(seedBefore, g.RandomSeed), 10000);
+    EXPECT_EQ(DrawsSince(seedBefore, g.RandomSeed), 1000);
     EXPECT_EQ(g.EvalError, 1);
     EXPECT_EQ(g.UserCallDepth, 0);
   }
