@@ -17,7 +17,8 @@ shot="$out/orvana-screenshot.png"
 log="$out/orvana.log"
 rm -f "$shot"
 
-"$orvana" >"$log" 2>&1 &
+# The window needs the X server, whatever platform the caller chose.
+QT_QPA_PLATFORM=xcb "$orvana" >"$log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
