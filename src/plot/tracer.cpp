@@ -136,7 +136,11 @@ void Tracer::Run() {
     if (!RunPass(Pass::Columns, 1, width_)) return;
     const HitBox box = summary_.LastHitBox;
     if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
+    // A step lost in the addition (P infinite, or beyond about 2^53 times
+    // the step) would draw the same curve for ever.
+    const double drawn = g_.ParamP;
     g_.ParamP = static_cast<long double>(g_.ParamP) + summary_.Step;
+    if (g_.ParamP == drawn) break;
   } while (g_.ParamP <= end_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "interp/fktint.h"
@@ -16,6 +17,8 @@ using test::Blue;
 using test::MakeContext;
 using test::PixelsOf;
 using test::ScriptedPlatform;
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 FieldValues Equation(std::string text) {
   FieldValues fields;
@@ -123,6 +126,9 @@ TEST_F(Tracer, FamiliesAndSteps) {
       {"lower case letters", 5, {"X-Y", "p", "p+1", "1", true}, {5, 6}, 7, "1"},
       {"start above end", 0, {"X-Y", "3", "1", "1", true}, {3}, 4, "1"},
       {"empty start reads 0", 0, {"X-Y", "", "0", "1", true}, {0}, 1, "1"},
+      // P + step == P: one curve, not the same curve for ever.
+      {"step lost in a large P", 0, {"X-Y", "0-100000000000000000000", "4", "1", false}, {-1e20}, -1e20, "1"},
+      {"infinite start", 0, {"X-Y", "0-" + std::string(400, '9'), "4", "1", true}, {-Infinity}, -Infinity, "1"},
   };
   for (const FamilyRow& row : rows) {
     SCOPED_TRACE(row.name);
