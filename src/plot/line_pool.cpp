@@ -10,21 +10,31 @@ LinePool::LinePool(int threads) {
 }
 
 LinePool::~LinePool() {
-  shuttingDown_ = true;
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  {
+    const std::lock_guard lock(mutex_);
+    shuttingDown_ = true;
+    ++generation_;
+  }
+  wake_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
 void LinePool::WorkerLoop(int worker) {
-  std::uint32_t seen = 0;
+  std::uint64_t seen = 0;
   for (;;) {
-    generation_.wait(seen, std::memory_order_acquire);
-    seen = generation_.load(std::memory_order_acquire);
-    if (shuttingDown_) return;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return generation_ != seen; });
+      seen = generation_;
+      if (shuttingDown_) return;
+    }
     while (TakeAndScan(worker)) {
     }
-    if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) active_.notify_all();
+    {
+      const std::lock_guard lock(mutex_);
+      --active_;
+    }
+    idle_.notify_all();
   }
 }
 
@@ -36,24 +46,31 @@ bool LinePool::TakeAndScan(int worker) {
   if (index >= count_) return false;
   if (!(*scan_)(index, worker)) cancelled_.store(true, std::memory_order_relaxed);
   done_[static_cast<std::size_t>(index)].store(1, std::memory_order_release);
-  done_[static_cast<std::size_t>(index)].notify_all();
+  if (worker != 0) {
+    // Passing through the lock orders the store before a waiter's check.
+    { const std::lock_guard lock(mutex_); }
+    idle_.notify_all();
+  }
   return true;
 }
 
 void LinePool::WaitForWorkers() {
-  for (int a = active_.load(std::memory_order_acquire); a != 0; a = active_.load(std::memory_order_acquire))
-    active_.wait(a, std::memory_order_acquire);
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return active_ == 0; });
 }
 
 bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
-  scan_ = &scan;
-  count_ = count;
-  done_ = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(std::max(count, 0)));
-  next_.store(0, std::memory_order_relaxed);
-  cancelled_.store(false, std::memory_order_relaxed);
-  active_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  {
+    const std::lock_guard lock(mutex_);
+    scan_ = &scan;
+    count_ = count;
+    done_ = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(std::max(count, 0)));
+    next_.store(0, std::memory_order_relaxed);
+    cancelled_.store(false, std::memory_order_relaxed);
+    active_ = static_cast<int>(workers_.size());
+    ++generation_;
+  }
+  wake_.notify_all();
 
   bool completed = true;
   for (std::int32_t committed = 0; committed < count;) {
@@ -70,7 +87,8 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
         completed = false;
         break;
       }
-      done.wait(0, std::memory_order_acquire);
+      std::unique_lock lock(mutex_);
+      idle_.wait(lock, [&] { return done.load(std::memory_order_acquire) != 0; });
     }
   }
   cancelled_.store(true, std::memory_order_relaxed);

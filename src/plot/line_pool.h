@@ -3,9 +3,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -40,11 +42,14 @@ class LinePool {
   void WaitForWorkers();
 
   std::vector<std::thread> workers_;
-  std::atomic<std::uint32_t> generation_{0};
-  std::atomic<int> active_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;  // workers: a pass begins or the pool ends
+  std::condition_variable idle_;  // the calling thread: a line is done or a worker is idle
+  std::uint64_t generation_ = 0;  // guarded by mutex_, as are the next two
+  int active_ = 0;
   bool shuttingDown_ = false;
 
-  // The pass now running; written before generation_ is raised.
+  // The pass now running; written under mutex_ before generation_ is raised.
   const Scan* scan_ = nullptr;
   std::int32_t count_ = 0;
   std::unique_ptr<std::atomic<std::uint8_t>[]> done_;
