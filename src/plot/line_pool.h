@@ -39,14 +39,16 @@ class LinePool {
   void WorkerLoop(int worker);
   void ScanLines(int worker);
   bool TakeAndScan(int worker);
+  void WaitForLine(const std::atomic<std::uint8_t>& done);
   void WaitForWorkers();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_;  // workers: a pass begins or the pool ends
   std::condition_variable idle_;  // the calling thread: a line is done or a worker is idle
-  std::uint64_t generation_ = 0;  // guarded by mutex_, as are the next two
-  int active_ = 0;
+  std::uint64_t generation_ = 0;  // guarded by mutex_, as are the next three
+  bool open_ = false;  // workers may still join the pass now running
+  int inside_ = 0;     // workers scanning in it
   bool shuttingDown_ = false;
 
   // The pass now running; written under mutex_ before generation_ is raised.
@@ -55,6 +57,8 @@ class LinePool {
   std::unique_ptr<std::atomic<std::uint8_t>[]> done_;
   std::atomic<std::int32_t> next_{0};
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> sleeping_{false};
+  std::atomic<std::uint64_t> published_{0};  // generation_, for spinning workers  // the calling thread waits in WaitForLine
 };
 
 }  // namespace orvana

@@ -82,7 +82,11 @@ class Tracer {
   std::string text_;
   std::optional<CompiledExpression> compiled_;
   std::optional<LinePool> pool_;
-  std::vector<InterpreterGlobals> workerGlobals_;
+  // Each worker writes its globals at every sample: a cache line apiece.
+  struct alignas(64) WorkerGlobals {
+    InterpreterGlobals g;
+  };
+  std::vector<WorkerGlobals> workerGlobals_;
   std::vector<LineScan> lines_;
   double end_ = 0;
   double dx_ = 0;
@@ -156,11 +160,11 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   } else {
     if (lines_.size() < static_cast<std::size_t>(count)) lines_.resize(static_cast<std::size_t>(count));
     // Each worker starts from the program's state as the pass begins.
-    std::fill(workerGlobals_.begin(), workerGlobals_.end(), g_);
+    for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
     completed = pool_->Run(
         count,
         [&](std::int32_t index, int worker) {
-          InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)];
+          InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
           GlobalsScope scope(g);
           return ScanLine(pass, first + index, g, lines_[static_cast<std::size_t>(index)]);
         },
