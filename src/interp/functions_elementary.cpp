@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "function_table.h"
+#include "special/sine_cosine.h"
 
 namespace orvana {
 namespace {
@@ -102,35 +103,31 @@ double Abs(double t, InterpreterGlobals&) { return std::fabs(t); }
 
 // --- Trigonometric functions ------------------------------------------------
 
-// The FPU reduces no argument of magnitude 2^63 or more; such arguments have
-// sine and cosine 0, which makes TAN and COT 0 and SEC and CSC fail there.
-bool Unreducible(double t) { return std::fabs(t) >= 0x1p63; }
-Extended Sine(double t) { return Unreducible(t) ? 0 : std::sin(Extended(t)); }
-Extended Cosine(double t) { return Unreducible(t) ? 0 : std::cos(Extended(t)); }
-
-double Sin(double t, InterpreterGlobals&) { return Stored(Sine(t)); }
-double Cos(double t, InterpreterGlobals&) { return Stored(Cosine(t)); }
+// Sine and cosine are 0 from 2^63 on, which makes TAN and COT 0 and SEC and
+// CSC fail there.
+double Sin(double t, InterpreterGlobals&) { return Sine(t); }
+double Cos(double t, InterpreterGlobals&) { return Cosine(t); }
 
 // A zero denominator skips the computation: the call's value stays 0.
 double Tan(double t, InterpreterGlobals&) {
-  if (Cosine(t) == 0) return 0;
+  if (ExtendedCosine(t) == 0) return 0;
   return Stored(std::tan(Extended(t)));
 }
 
 double Cot(double t, InterpreterGlobals&) {
-  const Extended s = Sine(t);
+  const Extended s = ExtendedSine(t);
   if (s == 0) return 0;
-  return Stored(Cosine(t) / s);
+  return Stored(ExtendedCosine(t) / s);
 }
 
 double Sec(double t, InterpreterGlobals& g) {
-  const Extended c = Cosine(t);
+  const Extended c = ExtendedCosine(t);
   if (c == 0) return DomainError(g);
   return Stored(1 / c);
 }
 
 double Csc(double t, InterpreterGlobals& g) {
-  const Extended s = Sine(t);
+  const Extended s = ExtendedSine(t);
   if (s == 0) return DomainError(g);
   return Stored(1 / s);
 }

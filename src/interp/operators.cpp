@@ -50,11 +50,6 @@ double ZeroAfterBinomialPasses(double v, double l, double r) {
 }
 
 double Binomial(double l, double r, InterpreterGlobals& g) {
-  // Counting r down by one never reaches 0 once r - 1 == r.
-  if (r >= 0x1p53) {
-    g.EvalError = 2;
-    return OverflowLimit;
-  }
   double v = 1;
   std::uint32_t passes = 0;
   do {
@@ -65,11 +60,21 @@ double Binomial(double l, double r, InterpreterGlobals& g) {
     }
     if (v > OverflowLimit) g.EvalError = 2;
     l = Stored(Extended(l) - 1);
+    const double before = r;
     r = Stored(Extended(r) - 1);
     if (g.EvalError == 0 && r > 0) {
-      if (v == 0) return ZeroAfterBinomialPasses(v, l, r);
-      // Equal l and r make every further factor exactly 1; a NaN stays.
-      if (l == r || std::isnan(v)) return v;
+      // Above 2^53, r - 1 can round back to r: the loop would then end only
+      // by failing with code 2, so that is its outcome either way.
+      if (r == before) {
+        g.EvalError = 2;
+        return OverflowLimit;
+      }
+      // From 2^53 down, r counts down by one to the end.
+      if (r <= 0x1p53) {
+        if (v == 0) return ZeroAfterBinomialPasses(v, l, r);
+        // Equal l and r make every further factor exactly 1; a NaN stays.
+        if (l == r || std::isnan(v)) return v;
+      }
     }
     if ((++passes & 0xFFFFF) == 0) CheckInterrupt(g);
   } while (r > 0 && g.EvalError == 0);

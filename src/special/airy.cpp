@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "special/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {
@@ -107,8 +108,8 @@ void Oscillatory(double x, double& ai, double& bi) {
   const double uf = 1.0L + Ext(zz) * Horner(kPf, zz) / Horner(kQf, zz);
   const double ug = Ext(z) * Horner(kPg, zz) / Horner(kQg, zz);
   const double theta = zeta + kQuarterPi;
-  const double f = std::sin(Ext(theta));
-  const double g = std::cos(Ext(theta));
+  const double f = Sine(theta);
+  const double g = Cosine(theta);
   ai = (Ext(f) * uf - Ext(g) * ug) * k;
   bi = (Ext(g) * uf + Ext(f) * ug) * k;
 }

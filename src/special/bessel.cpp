@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "special/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {
@@ -63,7 +64,7 @@ double AmplitudePhase(double x, const LargeForm& form) {
   const double pv = Horner(form.p, y);
   const double qv = Horner(form.q, y);
   return std::sqrt(kTwoOverPi / a) *
-         (std::cos(Ext(p)) * pv - z * std::sin(Ext(p)) * qv);
+         (ExtendedCosine(p) * pv - z * ExtendedSine(p) * qv);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "special/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {
@@ -58,8 +59,8 @@ void JacobiElliptic(double u, double mc, double& sn, double& cn, double& dn) {
     a = c;
   }
   u = Ext(c) * u;
-  sn = std::sin(Ext(u));
-  cn = std::cos(Ext(u));
+  sn = Sine(u);
+  cn = Cosine(u);
   if (sn != 0.0) {
     const bool snNonNegative = sn >= 0.0;
     a = Ext(cn) / sn;

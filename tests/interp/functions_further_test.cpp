@@ -273,6 +273,28 @@ TEST(Functions, BesselIntegralAiryAndJacobi) {
   ExpectRows(rows);
 }
 
+// The special functions share the language's sine and cosine, which are 0
+// from 2^63 on; just below, the argument is still reduced.
+TEST(Functions, SpecialFunctionsTakeSineAndCosineZeroFrom2To63) {
+  constexpr double Below = 0x1p63 - 1024;
+  const Row rows[] = {
+      {"BESSJ0(10000000000000000000)", 0, 0, 0, 0},
+      {"BESSJ1(10000000000000000000)", 0, 0, 0, 0},
+      {"BESSJ0(X)", 0x1p63, 0, 0, 0},
+      {"BESSJ0(X)", Below, 0, 0, -3.8586262200936494e-11, 0, 1e-25},
+      // zeta is above 2^63 here.
+      {"AI(0-10000000000000)", 0, 0, 0, 0},
+      {"BI(0-10000000000000)", 0, 0, 0, 0},
+      {"SN(X)", 1e19, 0, 0, 0},
+      {"CN(X)", 1e19, 0, 0, 0},
+      {"DN(X)", 1e19, 0, 0, 1},
+      {"SN(X)", 1e19, 0.5, 0, 0},
+      {"CN(X)", 1e19, 0.5, 0, 0},
+      {"DN(X)", 1e19, 0.5, 0, 1},
+  };
+  ExpectRows(rows);
+}
+
 TEST(Functions, PresetsEvaluateWithoutError) {
   struct Preset {
     const char* text;

@@ -46,6 +46,15 @@ const std::vector<Row> OperatorCases = {
     {"3~100000000000000", 2, 5, 0, 0},
     {"(0-3)~100000000000001", 2, 5, 0, -0.0},
     {"1~10000000000000000", 2, 5, 0, 1e10, 2},
+    // From 2^53 on only a count that stops (r - 1 == r) fails with 2: 2^53
+    // itself counts down, 2^53 + 6 steps to 2^53 + 4 and stops there.
+    {"3~X", 0x1p53, 5, 0, 0},
+    {"3~X", 0x1p53 + 6, 5, 0, 1e10, 2},
+    {"0~X", 0x1p53 + 6, 5, 0, 1e10, 2},
+    // An earlier code: one pass, value 1e10, the code stays.
+    {"(Z~X", 0x1p53, 5, 0, 1e10, 1},
+    {"2~EXP(60)", 2, 5, 0, 1e10, 4},
+    {"0-(INT(1)+2~X)", 1e17, 5, 0, -10000000001, 3},
     // Second value.
     {"X;7", 2, 5, 0, 2, 0, 0, 7},
     // Powers.

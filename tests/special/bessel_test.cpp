@@ -45,15 +45,16 @@ TEST(Bessel, SymmetryIsExact) {
   }
 }
 
-// No loops: non-finite arguments simply give NaN.
-TEST(Bessel, NonFiniteArgumentsGiveNaN) {
-  for (const double x : {std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(testing::Message() << "x = " << x);
-    EXPECT_TRUE(std::isnan(BesselJ0(x)));
-    EXPECT_TRUE(std::isnan(BesselJ1(x)));
-  }
+// No loops. An infinite argument is beyond 2^63, where the language's sine
+// and cosine are 0, and the amplitude is 0 there too.
+TEST(Bessel, NonFiniteArguments) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(BesselJ0(inf), 0);
+  EXPECT_EQ(BesselJ0(-inf), 0);
+  EXPECT_EQ(BesselJ1(inf), 0);
+  EXPECT_EQ(BesselJ1(-inf), 0);
+  EXPECT_TRUE(std::isnan(BesselJ0(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_TRUE(std::isnan(BesselJ1(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
