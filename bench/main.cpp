@@ -120,11 +120,13 @@ int main(int argc, char** argv) {
   using namespace orvana::bench;
   RegisterSampleBenchmarks();
   RegisterDrawingBenchmarks();
+  RegisterFastMathBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   Summary(reporter.seconds).Print();
+  PrintFastMathSummary(reporter.seconds);
   return 0;
 }

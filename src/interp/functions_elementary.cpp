@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "function_table.h"
+#include "special/fast_math.h"
 #include "special/sine_cosine.h"
 
 namespace orvana {
@@ -75,7 +76,7 @@ double Exp(double t, InterpreterGlobals& g) {
     t = -50;
     g.EvalError = 4;
   }
-  return Stored(std::exp(Extended(t)));
+  return Exponential(t);
 }
 
 // ParamP to the power t; no lower bound, a very negative exponent gives 0.
@@ -88,11 +89,11 @@ double ExpP(double t, InterpreterGlobals& g) {
 
 // --- Logarithms -------------------------------------------------------------
 
-double Ln(double t, InterpreterGlobals&) { return Stored(std::log(Extended(t))); }
+double Ln(double t, InterpreterGlobals&) { return Logarithm(t); }
 
 // 13 digits, not 1/ln 10 and 1/ln 2 to full precision: results depend on it.
-double Lg(double t, InterpreterGlobals&) { return Stored(std::log(Extended(t)) * 0.4342944819033L); }
-double Ld(double t, InterpreterGlobals&) { return Stored(std::log(Extended(t)) * 1.442695040889L); }
+double Lg(double t, InterpreterGlobals&) { return ScaledLogarithm(t, 0.4342944819033L); }
+double Ld(double t, InterpreterGlobals&) { return ScaledLogarithm(t, 1.442695040889L); }
 
 double LogP(double t, InterpreterGlobals& g) {
   if (g.ParamP <= 0 || g.ParamP == 1) return DomainError(g);

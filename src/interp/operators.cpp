@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "special/fast_math.h"
+
 namespace orvana {
 namespace {
 
@@ -118,13 +120,13 @@ double Power(double B, double E, Extended bound, InterpreterGlobals& g) {
   if (E > 4 && E < 2147483647 && E == std::trunc(E))
     return RepeatedProduct(B, static_cast<std::int64_t>(E), g);
   if (B == 0) return 0;
-  const Extended exponent = Extended(E) * std::log(std::fabs(Extended(B)));
-  if (std::fabs(exponent) > bound) {
+  const PowerValue p = PowerOfPositive(std::fabs(B), E, bound);
+  if (p.beyond) {
     g.EvalError = 2;
     return 0;
   }
   if (B < 0) return NegativeBasePower(B, E, g);
-  return Stored(std::exp(exponent));
+  return p.value;
 }
 
 double Root(double radicand, double index, InterpreterGlobals& g) {
@@ -159,13 +161,12 @@ double NegativeBasePower(double B, double E, InterpreterGlobals& g) {
     g.EvalError = 2;
     return 0;
   }
-  const Extended exponent = Extended(E) * std::log(std::fabs(Extended(B)));
-  if (std::fabs(exponent) > 15) {
+  const PowerValue m = PowerOfPositive(std::fabs(B), E, 15);
+  if (m.beyond) {
     g.EvalError = 2;
     return 0;
   }
-  const double m = Stored(std::exp(exponent));
-  return std::fmod(E, 2) != 0 ? -m : m;
+  return std::fmod(E, 2) != 0 ? -m.value : m.value;
 }
 
 double ApplyOperator(char op, double l, double r, InterpreterGlobals& g) {

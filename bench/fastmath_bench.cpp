@@ -1,0 +1,341 @@
+// The fast sine, cosine, exponential, logarithm and power against the
+// extended routines they stand for, one value at a time and over a column;
+// and four presets dominated by them, compiled, over columns of blocks and
+// in muparser, per sample.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "interp/compiled.h"
+#include "muparser_translation.h"
+#include "plot/platform.h"
+#include "plot/viewport.h"
+#include "special/fast_math.h"
+#include "special/fast_math_block.h"
+#include "special/sine_cosine.h"
+
+namespace orvana::bench {
+namespace {
+
+using Extended = long double;
+
+double Stored(Extended v) { return static_cast<double>(v); }
+
+// The column-pass points of sample_bench: 755 x 681 at zoom 1, every eighth
+// column, rows 1, 4, 7, ...; kept as two columns of coordinates.
+struct Grid {
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+const Grid& Points() {
+  static const Grid grid = [] {
+    HeadlessPlatform platform;
+    DrawContext context{.Window = platform};
+    context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
+    ZoomFactor = 1.0;
+    SetUpViewport(context, -6, 6);
+    const Extended dx = static_cast<Extended>(ViewXRange) / 755;
+    const Extended dy = static_cast<Extended>(ViewYRange) / 681;
+    Grid g;
+    for (int c = 1; c <= 755; c += 8) {
+      for (int r = 1; r <= 681; r += 3) {
+        g.x.push_back(Stored(c * dx + ViewXMin));
+        g.y.push_back(Stored(ViewYMax - r * dy));
+      }
+    }
+    return g;
+  }();
+  return grid;
+}
+
+std::size_t Count() { return Points().x.size(); }
+
+// --- Single routines -------------------------------------------------------
+
+// The argument each routine sees in its preset: X+Y, X*Y, |X/2| and so on.
+std::vector<double> Arguments(const std::string& routine) {
+  const Grid& g = Points();
+  std::vector<double> in(Count());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const Extended x = g.x[i];
+    const Extended y = g.y[i];
+    if (routine == "sine") in[i] = Stored(x + y);
+    if (routine == "cosine") in[i] = Stored(x * y);
+    if (routine == "exponential") in[i] = Stored(x - y);
+    if (routine == "logarithm" || routine == "power") in[i] = Stored(std::fabs(x / 2) + 0x1p-20);
+  }
+  return in;
+}
+
+constexpr double TwoThirds = static_cast<double>(2 / Extended(3));
+
+double ExtendedOf(const std::string& routine, double t) {
+  if (routine == "sine") return Stored(ExtendedSine(t));
+  if (routine == "cosine") return Stored(ExtendedCosine(t));
+  if (routine == "exponential") return Stored(std::exp(Extended(t)));
+  if (routine == "logarithm") return Stored(std::log(Extended(t)));
+  return Stored(std::exp(TwoThirds * std::log(Extended(t))));
+}
+
+using Scalar = double (*)(double);
+using Block = void (*)(const double*, double*, std::size_t);
+
+double PowerTwoThirds(double t) { return PowerOfPositive(t, TwoThirds, 16).value; }
+
+struct Routine {
+  const char* name;
+  Scalar scalar;
+  Block block;  // nullptr: no column form
+};
+
+const Routine Routines[] = {
+    {"sine", Sine, SineBlock},
+    {"cosine", Cosine, CosineBlock},
+    {"exponential", Exponential, ExponentialBlock},
+    {"logarithm", Logarithm, LogarithmBlock},
+    {"power", PowerTwoThirds, nullptr},
+};
+
+template <class Body>
+void OverColumn(benchmark::State& state, Body body) {
+  for (auto _ : state) body();
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(Count()));
+}
+
+void ExtendedRoutine(benchmark::State& state, std::string routine) {
+  const std::vector<double> in = Arguments(routine);
+  std::vector<double> out(in.size());
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = ExtendedOf(routine, in[i]);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+void ScalarRoutine(benchmark::State& state, Routine r) {
+  const std::vector<double> in = Arguments(r.name);
+  std::vector<double> out(in.size());
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = r.scalar(in[i]);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+// Blocks of 256, the size of a column batch.
+void BlockRoutine(benchmark::State& state, Routine r) {
+  const std::vector<double> in = Arguments(r.name);
+  std::vector<double> out(in.size());
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < in.size(); i += 256) r.block(&in[i], &out[i], std::min<std::size_t>(256, in.size() - i));
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+// Fast and extended must agree on every argument, or the timing means nothing.
+void CheckRoutine(const Routine& r) {
+  const std::vector<double> in = Arguments(r.name);
+  std::vector<double> out(in.size());
+  if (r.block) r.block(in.data(), out.data(), in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const double expected = ExtendedOf(r.name, in[i]);
+    if (r.scalar(in[i]) != expected || (r.block && out[i] != expected)) {
+      std::fprintf(stderr, "fast %s differs at %a\n", r.name, in[i]);
+      std::exit(1);
+    }
+  }
+}
+
+// --- Presets ----------------------------------------------------------------
+
+// A preset's steps as the compiled form takes them, one block at a time:
+// X+Y, X-Y, X*Y in extended precision rounded, the functions through the
+// column forms. Valid on the grid (|X|, |Y| < 1e10: no operator limit).
+using ColumnSteps = void (*)(const double* x, const double* y, double* out, std::size_t n);
+
+constexpr std::size_t BlockSize = 256;
+
+void Kurve1Steps(const double* x, const double* y, double* out, std::size_t n) {
+  double a[BlockSize] = {}, b[BlockSize] = {};
+  for (std::size_t i = 0; i < n; ++i) a[i] = Stored(Extended(x[i]) + y[i]);
+  for (std::size_t i = 0; i < n; ++i) b[i] = Stored(Extended(x[i]) * y[i]);
+  SineBlock(a, a, n);
+  CosineBlock(b, b, n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = Stored(Extended(Stored(Extended(a[i]) - b[i])) + 1);
+}
+
+void Kurve2Steps(const double* x, const double* y, double* out, std::size_t n) {
+  double a[BlockSize] = {}, b[BlockSize] = {};
+  for (std::size_t i = 0; i < n; ++i) a[i] = Stored(Extended(x[i]) + y[i]);
+  for (std::size_t i = 0; i < n; ++i) b[i] = Stored(Extended(x[i]) - y[i]);
+  SineBlock(a, a, n);
+  SineBlock(b, b, n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = Stored(Extended(a[i]) + b[i]);
+}
+
+// Y^2-4*COS(X)-P*4 at P = 1.
+void CatEyeSteps(const double* x, const double* y, double* out, std::size_t n) {
+  double c[BlockSize] = {};
+  CosineBlock(x, c, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double square = Stored(Extended(y[i]) * y[i]);
+    const double fourCos = Stored(4 * Extended(c[i]));
+    out[i] = Stored(Extended(Stored(Extended(square) - fourCos)) - 4);
+  }
+}
+
+double HalfPower(double v) {
+  const double b = std::fabs(Stored(Extended(v) / 2));
+  return b == 0 ? 0 : PowerOfPositive(b, TwoThirds, 16).value;
+}
+
+void AstroidSteps(const double* x, const double* y, double* out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    out[i] = Stored(Extended(Stored(Extended(HalfPower(x[i])) + HalfPower(y[i]))) - 1);
+}
+
+struct PresetCase {
+  const char* name;
+  const char* equation;
+  ColumnSteps steps;
+};
+
+const PresetCase PresetCases[] = {
+    {"Kurve 1", "SIN(X+Y)-COS(X*Y)+1", Kurve1Steps},
+    {"Kurve 2", "SIN(X+Y)+SIN(X-Y)", Kurve2Steps},
+    {"Katzenaugen-Kurve", "Y^2-4*COS(X)-P*4", CatEyeSteps},
+    {"Astroide", "ABS(X/2)^(2/3)+ABS(Y/2)^(2/3)-1", AstroidSteps},
+};
+
+std::string WithQ(std::string text) {
+  for (char& c : text)
+    if (c == 'Y') c = 'Q';
+  return text;
+}
+
+void PresetCompiled(benchmark::State& state, PresetCase p) {
+  const CompiledExpression compiled(WithQ(p.equation));
+  InterpreterGlobals& g = Globals();
+  g.ParamP = 1;
+  const Grid& grid = Points();
+  long negative = 0;
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      g.VarQ = grid.y[i];
+      negative += compiled.Evaluate(grid.x[i], g) < 0;
+    }
+    benchmark::DoNotOptimize(negative);
+  });
+}
+
+void PresetColumns(benchmark::State& state, PresetCase p) {
+  const Grid& grid = Points();
+  std::vector<double> out(Count());
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < Count(); i += BlockSize)
+      p.steps(&grid.x[i], &grid.y[i], &out[i], std::min(BlockSize, Count() - i));
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+void PresetMuparser(benchmark::State& state, std::string text) {
+  double x = 0, y = 0, p = 1;
+  mu::Parser parser;
+  parser.DefineVar("X", &x);
+  parser.DefineVar("Y", &y);
+  parser.DefineVar("P", &p);
+  parser.SetExpr(text);
+  const Grid& grid = Points();
+  long negative = 0;
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      x = grid.x[i];
+      y = grid.y[i];
+      negative += parser.Eval() < 0;
+    }
+    benchmark::DoNotOptimize(negative);
+  });
+}
+
+// The block steps must give the compiled form's bits on every point.
+void CheckColumns(const PresetCase& p) {
+  const CompiledExpression compiled(WithQ(p.equation));
+  InterpreterGlobals g;
+  g.ParamP = 1;
+  const Grid& grid = Points();
+  std::vector<double> out(Count());
+  for (std::size_t i = 0; i < Count(); i += BlockSize)
+    p.steps(&grid.x[i], &grid.y[i], &out[i], std::min(BlockSize, Count() - i));
+  for (std::size_t i = 0; i < Count(); ++i) {
+    g.VarQ = grid.y[i];
+    if (compiled.Evaluate(grid.x[i], g) != out[i]) {
+      std::fprintf(stderr, "column steps of %s differ at x=%a y=%a\n", p.name, grid.x[i], grid.y[i]);
+      std::exit(1);
+    }
+  }
+}
+
+double NanosecondsPerItem(const std::map<std::string, double>& seconds, const std::string& name) {
+  const auto it = seconds.find(name);
+  return it == seconds.end() ? 0 : it->second * 1e9 / static_cast<double>(Count());
+}
+
+}  // namespace
+
+void RegisterFastMathBenchmarks() {
+  auto add = [](const std::string& name, auto function, auto argument) {
+    benchmark::RegisterBenchmark(name.c_str(), function, argument)
+        ->MinTime(0.05)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+  };
+  for (const Routine& r : Routines) {
+    CheckRoutine(r);
+    const std::string base = std::string("fastmath/") + r.name + "/";
+    add(base + "extended", ExtendedRoutine, std::string(r.name));
+    add(base + "scalar", ScalarRoutine, r);
+    if (r.block) add(base + "block", BlockRoutine, r);
+  }
+  for (const PresetCase& p : PresetCases) {
+    CheckColumns(p);
+    const std::string base = std::string("fastpreset/") + p.name + "/";
+    add(base + "compiled", PresetCompiled, p);
+    add(base + "columns", PresetColumns, p);
+    if (const auto translated = ToMuparser(p.equation)) add(base + "muparser", PresetMuparser, *translated);
+  }
+}
+
+void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
+  if (NanosecondsPerItem(seconds, "fastmath/sine/extended") == 0 &&
+      NanosecondsPerItem(seconds, "fastpreset/Kurve 1/compiled") == 0)
+    return;
+  std::printf("\nFast routines on the column-pass arguments of their presets (ns per value):\n");
+  std::printf("%-12s %9s %9s %9s %9s %9s\n", "routine", "extended", "scalar", "block", "ext/scl", "ext/blk");
+  for (const Routine& r : Routines) {
+    const std::string base = std::string("fastmath/") + r.name + "/";
+    const double extended = NanosecondsPerItem(seconds, base + "extended");
+    const double scalar = NanosecondsPerItem(seconds, base + "scalar");
+    const double block = NanosecondsPerItem(seconds, base + "block");
+    if (extended == 0 || scalar == 0) continue;
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %9.2f\n", r.name, extended, scalar, block, extended / scalar,
+                block > 0 ? extended / block : 0.0);
+  }
+  std::printf("\nPresets per sample (ns): compiled, block columns, muparser (target: <= 1.0x muparser)\n");
+  for (const PresetCase& p : PresetCases) {
+    const std::string base = std::string("fastpreset/") + p.name + "/";
+    const double compiled = NanosecondsPerItem(seconds, base + "compiled");
+    const double columns = NanosecondsPerItem(seconds, base + "columns");
+    const double muparser = NanosecondsPerItem(seconds, base + "muparser");
+    if (compiled == 0 || muparser == 0) continue;
+    std::printf("%-20s %8.1f %8.1f %8.1f   compiled/muparser %.2f, columns/muparser %.2f\n", p.name, compiled,
+                columns, muparser, compiled / muparser, columns / muparser);
+  }
+}
+
+}  // namespace orvana::bench

@@ -1,0 +1,79 @@
+#include "special/fast_math.h"
+
+#include <cmath>
+
+#include "special/fast_kernels.h"
+
+namespace orvana {
+namespace {
+
+using Extended = long double;
+
+// The kernels inlined with fused products; only called where
+// FusedKernelsAvailable() holds.
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedExponential(double t, double& out) {
+  return fast::Exponential<true>(t, out);
+}
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedLogarithm(double t, double& out) {
+  return fast::Logarithm<true>(t, out);
+}
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedScaledLogarithm(double t, fast::DoubleDouble f, double& out) {
+  return fast::ScaledLogarithm<true>(t, f, out);
+}
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedPower(double x, double e, double bound, double& out,
+                                                          bool& beyond) {
+  return fast::PowerOfPositive<true>(x, e, bound, out, beyond);
+}
+
+// The factor as hi + lo, exactly: 64 bits fit in two doubles.
+fast::DoubleDouble Split(Extended factor) {
+  const double hi = static_cast<double>(factor);
+  return {hi, static_cast<double>(factor - hi)};
+}
+
+}  // namespace
+
+bool FusedKernelsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return available;
+}
+
+double Exponential(double t) {
+  double out = 0;
+  if (fast::PlainEnvironment() &&
+      (FusedKernelsAvailable() ? FusedExponential(t, out) : fast::Exponential<false>(t, out)))
+    return out;
+  return static_cast<double>(std::exp(Extended(t)));
+}
+
+double Logarithm(double t) {
+  double out = 0;
+  if (fast::PlainEnvironment() &&
+      (FusedKernelsAvailable() ? FusedLogarithm(t, out) : fast::Logarithm<false>(t, out)))
+    return out;
+  return static_cast<double>(std::log(Extended(t)));
+}
+
+double ScaledLogarithm(double t, Extended factor) {
+  double out = 0;
+  const fast::DoubleDouble f = Split(factor);
+  if (fast::PlainEnvironment() &&
+      (FusedKernelsAvailable() ? FusedScaledLogarithm(t, f, out) : fast::ScaledLogarithm<false>(t, f, out)))
+    return out;
+  return static_cast<double>(std::log(Extended(t)) * factor);
+}
+
+PowerValue PowerOfPositive(double x, double exponent, Extended bound) {
+  double out = 0;
+  bool beyond = false;
+  const double b = static_cast<double>(bound);
+  if (b == bound && fast::PlainEnvironment() &&
+      (FusedKernelsAvailable() ? FusedPower(x, exponent, b, out, beyond)
+                               : fast::PowerOfPositive<false>(x, exponent, b, out, beyond)))
+    return {beyond ? 0 : out, beyond};
+  const Extended y = Extended(exponent) * std::log(Extended(x));
+  if (std::fabs(y) > bound) return {0, true};
+  return {static_cast<double>(std::exp(y)), false};
+}
+
+}  // namespace orvana

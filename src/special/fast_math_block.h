@@ -1,0 +1,17 @@
+// Column forms of the language's sine, cosine, exponential and logarithm:
+// out[i] gets exactly what Sine, Cosine, Exponential and Logarithm give for
+// in[i]. The floating-point state is checked once per call; a processor
+// with AVX2 and FMA runs the kernels with fused products. `in` and `out` may
+// be the same array.
+#pragma once
+
+#include <cstddef>
+
+namespace orvana {
+
+void SineBlock(const double* in, double* out, std::size_t n);
+void CosineBlock(const double* in, double* out, std::size_t n);
+void ExponentialBlock(const double* in, double* out, std::size_t n);
+void LogarithmBlock(const double* in, double* out, std::size_t n);
+
+}  // namespace orvana
