@@ -90,10 +90,19 @@ using Block = void (*)(const double*, double*, std::size_t);
 
 double PowerTwoThirds(double t) { return PowerOfPositive(t, TwoThirds, 16).value; }
 
+constexpr std::size_t BlockSize = 256;
+
+// n <= BlockSize.
+void PowerTwoThirdsBlock(const double* in, double* out, std::size_t n) {
+  static const std::vector<double> exponent(BlockSize, TwoThirds);
+  bool beyond[BlockSize];
+  PowerOfPositiveBlock(in, exponent.data(), 16, out, beyond, n);
+}
+
 struct Routine {
   const char* name;
   Scalar scalar;
-  Block block;  // nullptr: no column form
+  Block block;
 };
 
 const Routine Routines[] = {
@@ -101,7 +110,7 @@ const Routine Routines[] = {
     {"cosine", Cosine, CosineBlock},
     {"exponential", Exponential, ExponentialBlock},
     {"logarithm", Logarithm, LogarithmBlock},
-    {"power", PowerTwoThirds, nullptr},
+    {"power", PowerTwoThirds, PowerTwoThirdsBlock},
 };
 
 template <class Body>
@@ -128,12 +137,13 @@ void ScalarRoutine(benchmark::State& state, Routine r) {
   });
 }
 
-// Blocks of 256, the size of a column batch.
+// Blocks of BlockSize, the size of a column batch.
 void BlockRoutine(benchmark::State& state, Routine r) {
   const std::vector<double> in = Arguments(r.name);
   std::vector<double> out(in.size());
   OverColumn(state, [&] {
-    for (std::size_t i = 0; i < in.size(); i += 256) r.block(&in[i], &out[i], std::min<std::size_t>(256, in.size() - i));
+    for (std::size_t i = 0; i < in.size(); i += BlockSize)
+      r.block(&in[i], &out[i], std::min(BlockSize, in.size() - i));
     benchmark::DoNotOptimize(out.data());
   });
 }
@@ -142,10 +152,11 @@ void BlockRoutine(benchmark::State& state, Routine r) {
 void CheckRoutine(const Routine& r) {
   const std::vector<double> in = Arguments(r.name);
   std::vector<double> out(in.size());
-  if (r.block) r.block(in.data(), out.data(), in.size());
+  for (std::size_t i = 0; i < in.size(); i += BlockSize)
+    r.block(&in[i], &out[i], std::min(BlockSize, in.size() - i));
   for (std::size_t i = 0; i < in.size(); ++i) {
     const double expected = ExtendedOf(r.name, in[i]);
-    if (r.scalar(in[i]) != expected || (r.block && out[i] != expected)) {
+    if (r.scalar(in[i]) != expected || out[i] != expected) {
       std::fprintf(stderr, "fast %s differs at %a\n", r.name, in[i]);
       std::exit(1);
     }
@@ -158,8 +169,6 @@ void CheckRoutine(const Routine& r) {
 // X+Y, X-Y, X*Y in extended precision rounded, the functions through the
 // column forms. Valid on the grid (|X|, |Y| < 1e10: no operator limit).
 using ColumnSteps = void (*)(const double* x, const double* y, double* out, std::size_t n);
-
-constexpr std::size_t BlockSize = 256;
 
 void Kurve1Steps(const double* x, const double* y, double* out, std::size_t n) {
   double a[BlockSize] = {}, b[BlockSize] = {};
@@ -190,14 +199,22 @@ void CatEyeSteps(const double* x, const double* y, double* out, std::size_t n) {
   }
 }
 
-double HalfPower(double v) {
-  const double b = std::fabs(Stored(Extended(v) / 2));
-  return b == 0 ? 0 : PowerOfPositive(b, TwoThirds, 16).value;
-}
-
+// ABS(X/2)^(2/3)+ABS(Y/2)^(2/3)-1: a base 0 gives 0; a power beyond the
+// bound gives 0 with code 2, after which the second power gives 0 too.
 void AstroidSteps(const double* x, const double* y, double* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    out[i] = Stored(Extended(Stored(Extended(HalfPower(x[i])) + HalfPower(y[i]))) - 1);
+  static const std::vector<double> exponent(BlockSize, TwoThirds);
+  double bx[BlockSize], by[BlockSize], px[BlockSize], py[BlockSize];
+  bool overX[BlockSize], overY[BlockSize];
+  for (std::size_t i = 0; i < n; ++i) bx[i] = std::fabs(Stored(Extended(x[i]) / 2));
+  for (std::size_t i = 0; i < n; ++i) by[i] = std::fabs(Stored(Extended(y[i]) / 2));
+  PowerOfPositiveBlock(bx, exponent.data(), 16, px, overX, n);
+  PowerOfPositiveBlock(by, exponent.data(), 16, py, overY, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool failedX = bx[i] != 0 && overX[i];
+    const double first = bx[i] == 0 || failedX ? 0 : px[i];
+    const double second = failedX || by[i] == 0 || overY[i] ? 0 : py[i];
+    out[i] = Stored(Extended(Stored(Extended(first) + second)) - 1);
+  }
 }
 
 struct PresetCase {
@@ -300,7 +317,7 @@ void RegisterFastMathBenchmarks() {
     const std::string base = std::string("fastmath/") + r.name + "/";
     add(base + "extended", ExtendedRoutine, std::string(r.name));
     add(base + "scalar", ScalarRoutine, r);
-    if (r.block) add(base + "block", BlockRoutine, r);
+    add(base + "block", BlockRoutine, r);
   }
   for (const PresetCase& p : PresetCases) {
     CheckColumns(p);
@@ -322,9 +339,9 @@ void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
     const double extended = NanosecondsPerItem(seconds, base + "extended");
     const double scalar = NanosecondsPerItem(seconds, base + "scalar");
     const double block = NanosecondsPerItem(seconds, base + "block");
-    if (extended == 0 || scalar == 0) continue;
+    if (extended == 0 || scalar == 0 || block == 0) continue;
     std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %9.2f\n", r.name, extended, scalar, block, extended / scalar,
-                block > 0 ? extended / block : 0.0);
+                extended / block);
   }
   std::printf("\nPresets per sample (ns): compiled, block columns, muparser (target: <= 1.0x muparser)\n");
   for (const PresetCase& p : PresetCases) {

@@ -3,27 +3,14 @@
 #include <cmath>
 
 #include "special/fast_kernels.h"
+#include "special/fused_kernels.h"
 
 namespace orvana {
 namespace {
 
-using Extended = long double;
+using fast::FusedKernelsAvailable;
 
-// The kernels inlined with fused products; only called where
-// FusedKernelsAvailable() holds.
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedExponential(double t, double& out) {
-  return fast::Exponential<true>(t, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedLogarithm(double t, double& out) {
-  return fast::Logarithm<true>(t, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedScaledLogarithm(double t, fast::DoubleDouble f, double& out) {
-  return fast::ScaledLogarithm<true>(t, f, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedPower(double x, double e, double bound, double& out,
-                                                          bool& beyond) {
-  return fast::PowerOfPositive<true>(x, e, bound, out, beyond);
-}
+using Extended = long double;
 
 // The factor as hi + lo, exactly: 64 bits fit in two doubles.
 fast::DoubleDouble Split(Extended factor) {
@@ -33,15 +20,10 @@ fast::DoubleDouble Split(Extended factor) {
 
 }  // namespace
 
-bool FusedKernelsAvailable() {
-  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return available;
-}
-
 double Exponential(double t) {
   double out = 0;
   if (fast::PlainEnvironment() &&
-      (FusedKernelsAvailable() ? FusedExponential(t, out) : fast::Exponential<false>(t, out)))
+      (FusedKernelsAvailable() ? fast::FusedExponential(t, out) : fast::Exponential<false>(t, out)))
     return out;
   return static_cast<double>(std::exp(Extended(t)));
 }
@@ -49,7 +31,7 @@ double Exponential(double t) {
 double Logarithm(double t) {
   double out = 0;
   if (fast::PlainEnvironment() &&
-      (FusedKernelsAvailable() ? FusedLogarithm(t, out) : fast::Logarithm<false>(t, out)))
+      (FusedKernelsAvailable() ? fast::FusedLogarithm(t, out) : fast::Logarithm<false>(t, out)))
     return out;
   return static_cast<double>(std::log(Extended(t)));
 }
@@ -58,7 +40,7 @@ double ScaledLogarithm(double t, Extended factor) {
   double out = 0;
   const fast::DoubleDouble f = Split(factor);
   if (fast::PlainEnvironment() &&
-      (FusedKernelsAvailable() ? FusedScaledLogarithm(t, f, out) : fast::ScaledLogarithm<false>(t, f, out)))
+      (FusedKernelsAvailable() ? fast::FusedScaledLogarithm(t, f, out) : fast::ScaledLogarithm<false>(t, f, out)))
     return out;
   return static_cast<double>(std::log(Extended(t)) * factor);
 }
@@ -68,7 +50,7 @@ PowerValue PowerOfPositive(double x, double exponent, Extended bound) {
   bool beyond = false;
   const double b = static_cast<double>(bound);
   if (b == bound && fast::PlainEnvironment() &&
-      (FusedKernelsAvailable() ? FusedPower(x, exponent, b, out, beyond)
+      (FusedKernelsAvailable() ? fast::FusedPower(x, exponent, b, out, beyond)
                                : fast::PowerOfPositive<false>(x, exponent, b, out, beyond)))
     return {beyond ? 0 : out, beyond};
   const Extended y = Extended(exponent) * std::log(Extended(x));

@@ -23,7 +23,4 @@ struct PowerValue {
 };
 PowerValue PowerOfPositive(double x, double exponent, long double bound);
 
-// Whether the processor has AVX2 and FMA, checked once.
-bool FusedKernelsAvailable();
-
 }  // namespace orvana

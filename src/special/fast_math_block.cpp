@@ -4,6 +4,7 @@
 
 #include "special/fast_kernels.h"
 #include "special/fast_math.h"
+#include "special/fused_kernels.h"
 #include "special/sine_cosine.h"
 
 namespace orvana {
@@ -35,20 +36,40 @@ inline bool Fast(double t, double& out) {
 
 // The kernel over the block; the rare fallbacks afterwards, so that the
 // loop itself stays free of x87 code.
-// `in` and `out` may be the same array: the chunk's arguments are kept.
+constexpr std::size_t Chunk = 64;
+
+// The kernel over one chunk; true where an argument needs the extended
+// routine. Returns whether any does.
 template <Kernel K, bool Fma>
-inline void Column(const double* in, double* out, std::size_t n) {
-  constexpr std::size_t Chunk = 64;
+inline bool Chunked(const double* in, double* out, std::size_t n, bool* fallback) {
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    fallback[i] = !Fast<K, Fma>(in[i], out[i]);
+    any = any || fallback[i];
+  }
+  return any;
+}
+
+template <Kernel K>
+bool FusedChunk(const double* in, double* out, std::size_t n, bool* fallback) {
+  if constexpr (K == Kernel::Sine || K == Kernel::Cosine)
+    return fast::SineOrCosineLanes(in, out, n, K == Kernel::Cosine, fallback) != 0;
+  if constexpr (K == Kernel::Exponential) return fast::ExponentialLanes(in, out, n, fallback) != 0;
+  return fast::LogarithmLanes(in, out, n, fallback) != 0;
+}
+
+// Chunk by chunk, the rare fallbacks after each, so that the kernel's loop
+// stays free of x87 code. The chunk's arguments are kept: `in` and `out`
+// may be the same array.
+template <Kernel K>
+void Column(const double* in, double* out, std::size_t n, bool fused) {
   double argument[Chunk];
   bool fallback[Chunk];
   for (std::size_t start = 0; start < n; start += Chunk) {
     const std::size_t count = n - start < Chunk ? n - start : Chunk;
-    bool any = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      argument[i] = in[start + i];
-      fallback[i] = !Fast<K, Fma>(argument[i], out[start + i]);
-      any = any || fallback[i];
-    }
+    for (std::size_t i = 0; i < count; ++i) argument[i] = in[start + i];
+    const bool any = fused ? FusedChunk<K>(argument, out + start, count, fallback)
+                           : Chunked<K, false>(argument, out + start, count, fallback);
     if (!any) continue;
     for (std::size_t i = 0; i < count; ++i)
       if (fallback[i]) out[start + i] = ExtendedRounded(K, argument[i]);
@@ -56,18 +77,11 @@ inline void Column(const double* in, double* out, std::size_t n) {
 }
 
 template <Kernel K>
-[[gnu::target("avx2,fma"), gnu::flatten]] void FusedColumn(const double* in, double* out, std::size_t n) {
-  Column<K, true>(in, out, n);
-}
-
-template <Kernel K>
 void Block(const double* in, double* out, std::size_t n) {
   if (!fast::PlainEnvironment()) {
     for (std::size_t i = 0; i < n; ++i) out[i] = ExtendedRounded(K, in[i]);
-  } else if (FusedKernelsAvailable()) {
-    FusedColumn<K>(in, out, n);
   } else {
-    Column<K, false>(in, out, n);
+    Column<K>(in, out, n, fast::FusedKernelsAvailable());
   }
 }
 
@@ -77,5 +91,26 @@ void SineBlock(const double* in, double* out, std::size_t n) { Block<Kernel::Sin
 void CosineBlock(const double* in, double* out, std::size_t n) { Block<Kernel::Cosine>(in, out, n); }
 void ExponentialBlock(const double* in, double* out, std::size_t n) { Block<Kernel::Exponential>(in, out, n); }
 void LogarithmBlock(const double* in, double* out, std::size_t n) { Block<Kernel::Logarithm>(in, out, n); }
+
+void PowerOfPositiveBlock(const double* x, const double* exponent, long double bound, double* value, bool* beyond,
+                          std::size_t n) {
+  const double b = static_cast<double>(bound);
+  bool fallback[Chunk];
+  for (std::size_t start = 0; start < n; start += Chunk) {
+    const std::size_t count = n - start < Chunk ? n - start : Chunk;
+    bool any = true;
+    if (b == bound && fast::PlainEnvironment() && fast::FusedKernelsAvailable())
+      any = fast::PowerLanes(x + start, exponent + start, b, value + start, beyond + start, count, fallback) != 0;
+    else
+      for (std::size_t i = 0; i < count; ++i) fallback[i] = true;
+    if (!any) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!fallback[i]) continue;
+      const PowerValue p = PowerOfPositive(x[start + i], exponent[start + i], bound);
+      value[start + i] = p.value;
+      beyond[start + i] = p.beyond;
+    }
+  }
+}
 
 }  // namespace orvana

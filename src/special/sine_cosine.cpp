@@ -3,21 +3,17 @@
 #include <cmath>
 
 #include "special/fast_kernels.h"
-#include "special/fast_math.h"
+#include "special/fused_kernels.h"
 
 namespace orvana {
 namespace {
 
 bool Unreducible(double t) { return std::fabs(t) >= 0x1p63; }
 
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedSineOrCosine(double t, bool cosine, double& out) {
-  return fast::SineOrCosine<true>(t, cosine, out);
-}
-
 // The kernel where it proves its bits, the extended routine elsewhere.
 double Rounded(double t, bool cosine) {
   double out = 0;
-  if (fast::PlainEnvironment() && (FusedKernelsAvailable() ? FusedSineOrCosine(t, cosine, out)
+  if (fast::PlainEnvironment() && (fast::FusedKernelsAvailable() ? fast::FusedSineOrCosine(t, cosine, out)
                                                            : fast::SineOrCosine<false>(t, cosine, out)))
     return out;
   return static_cast<double>(cosine ? ExtendedCosine(t) : ExtendedSine(t));

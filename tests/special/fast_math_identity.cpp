@@ -26,6 +26,7 @@
 #include "special/fast_kernels.h"
 #include "special/fast_math.h"
 #include "special/fast_math_block.h"
+#include "special/fused_kernels.h"
 #include "special/sine_cosine.h"
 
 namespace {
@@ -141,12 +142,16 @@ struct Tally {
   long fusedFallbacks = 0; // kernel with fused products declined
   long drawingCases = 0;   // uniform and grid arguments only
   long drawingFallbacks = 0;
+  long laneCases = 0;
+  long laneFallbacks = 0;
 };
 
 bool Report(const Tally& t) {
   std::printf("%-22s %11ld cases  %ld mismatches  fallback %.4f %% (fused %.4f %%), on drawing arguments %.4f %%\n",
               t.name.c_str(), t.cases, t.mismatches, 100.0 * t.fallbacks / t.cases,
               100.0 * t.fusedFallbacks / t.cases, 100.0 * t.drawingFallbacks / std::max(1L, t.drawingCases));
+  if (t.laneCases > 0)
+    std::printf("%-22s four AVX2 lanes: fallback %.4f %%\n", "", 100.0 * t.laneFallbacks / t.laneCases);
   return t.mismatches == 0;
 }
 
@@ -157,27 +162,12 @@ struct Candidate {
   std::function<bool(double, double&)> plain;
   std::function<bool(double, double&)> fused;
   std::function<void(const double*, double*, std::size_t)> block;
+  // The four-lane kernel, where there is one: returns how many it declined.
+  std::function<std::size_t(const double*, double*, std::size_t, bool*)> lanes;
 };
 
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedSine(double t, double& out) {
-  return fast::SineOrCosine<true>(t, false, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedCosine(double t, double& out) {
-  return fast::SineOrCosine<true>(t, true, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedExponential(double t, double& out) {
-  return fast::Exponential<true>(t, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedLogarithm(double t, double& out) {
-  return fast::Logarithm<true>(t, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedScaledLogarithm(double t, fast::DoubleDouble f, double& out) {
-  return fast::ScaledLogarithm<true>(t, f, out);
-}
-[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedPower(double x, double e, double bound, double& out,
-                                                          bool& beyond) {
-  return fast::PowerOfPositive<true>(x, e, bound, out, beyond);
-}
+bool FusedSine(double t, double& out) { return fast::FusedSineOrCosine(t, false, out); }
+bool FusedCosine(double t, double& out) { return fast::FusedSineOrCosine(t, true, out); }
 
 void CheckOne(Tally& tally, const Candidate& c, double t, double expected, bool drawing) {
   ++tally.cases;
@@ -190,7 +180,7 @@ void CheckOne(Tally& tally, const Candidate& c, double t, double expected, bool 
     ++tally.fallbacks;
     if (drawing) ++tally.drawingFallbacks;
   }
-  if (FusedKernelsAvailable()) {
+  if (fast::FusedKernelsAvailable()) {
     if (c.fused(t, out)) {
       bad = bad || !SameBits(out, expected);
     } else {
@@ -203,12 +193,21 @@ void CheckOne(Tally& tally, const Candidate& c, double t, double expected, bool 
   }
 }
 
-// Blocks of 1000 arguments through the block form, against the routine.
+// Blocks of 1000 arguments through the block form and the lanes, against
+// the routine.
 void CheckBlock(Tally& tally, const Candidate& c, const std::vector<double>& in) {
   std::vector<double> out(in.size());
+  std::vector<double> lanes(in.size());
+  std::vector<char> declined(in.size());
   c.block(in.data(), out.data(), in.size());
+  const bool withLanes = c.lanes && fast::FusedKernelsAvailable();
+  if (withLanes) {
+    tally.laneCases += long(in.size());
+    tally.laneFallbacks += long(c.lanes(in.data(), lanes.data(), in.size(), reinterpret_cast<bool*>(declined.data())));
+  }
   for (std::size_t i = 0; i < in.size(); ++i) {
-    if (!SameBits(out[i], c.routine(in[i]))) {
+    const double expected = c.routine(in[i]);
+    if (!SameBits(out[i], expected) || (withLanes && !declined[i] && !SameBits(lanes[i], expected))) {
       ++tally.mismatches;
       if (tally.mismatches <= 10) std::printf("  %s block mismatch at %a\n", tally.name.c_str(), in[i]);
     }
@@ -252,9 +251,51 @@ bool CheckFunction(const char* name, const Candidate& c, Reference reference, co
 
 // The power rule's composition e^(E·logl(x)) against its extended form,
 // with |E·ln x| spread up to the bounds 15 and 16 and beyond.
+// Arguments of one bound, checked through the block form and the lanes.
+struct PowerBatch {
+  std::vector<double> x, e, expected;
+  std::vector<char> beyond;
+  double bound = 16;
+
+  void Add(double xi, double ei, double b, double value, bool over) {
+    if (b != bound) return;  // one bound a batch
+    x.push_back(xi);
+    e.push_back(ei);
+    expected.push_back(value);
+    beyond.push_back(over);
+  }
+
+  void Check(Tally& tally) {
+    const std::size_t n = x.size();
+    std::vector<double> value(n), laneValue(n);
+    std::vector<char> over(n), laneOver(n), declined(n);
+    PowerOfPositiveBlock(x.data(), e.data(), bound, value.data(), reinterpret_cast<bool*>(over.data()), n);
+    const bool withLanes = fast::FusedKernelsAvailable();
+    if (withLanes) {
+      tally.laneCases += long(n);
+      tally.laneFallbacks += long(fast::PowerLanes(x.data(), e.data(), bound, laneValue.data(),
+                                                   reinterpret_cast<bool*>(laneOver.data()), n,
+                                                   reinterpret_cast<bool*>(declined.data())));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      bool bad = over[i] != beyond[i] || !SameBits(value[i], expected[i]);
+      if (withLanes && !declined[i]) bad = bad || laneOver[i] != beyond[i] || !SameBits(laneValue[i], expected[i]);
+      if (bad) {
+        ++tally.mismatches;
+        if (tally.mismatches <= 10) std::printf("  power block mismatch at %a ^ %a\n", x[i], e[i]);
+      }
+    }
+    x.clear();
+    e.clear();
+    expected.clear();
+    beyond.clear();
+  }
+};
+
 bool CheckPower(long count, std::uint64_t seed) {
   Tally tally{"power e^(E*ln B)"};
   Arguments a(seed);
+  PowerBatch batch;
   for (long i = 0; i < count; ++i) {
     double x = 0;
     double e = 0;
@@ -302,8 +343,8 @@ bool CheckPower(long count, std::uint64_t seed) {
       if (drawing) ++tally.drawingFallbacks;
     }
     bool fusedBeyond = false;
-    if (FusedKernelsAvailable()) {
-      if (FusedPower(x, e, double(bound), out, fusedBeyond)) {
+    if (fast::FusedKernelsAvailable()) {
+      if (fast::FusedPower(x, e, double(bound), out, fusedBeyond)) {
         bad = bad || fusedBeyond != beyond || (!beyond && !SameBits(out, expected));
       } else {
         ++tally.fusedFallbacks;
@@ -313,6 +354,8 @@ bool CheckPower(long count, std::uint64_t seed) {
       ++tally.mismatches;
       if (tally.mismatches <= 10) std::printf("  power mismatch at %a ^ %a\n", x, e);
     }
+    batch.Add(x, e, bound == 16 ? 16 : 15, expected, beyond);
+    if (batch.x.size() == 1000) batch.Check(tally);
   }
   return Report(tally);
 }
@@ -395,7 +438,7 @@ double RoundedLg(double t) { return static_cast<double>(std::log(Extended(t)) * 
 int main(int argc, char** argv) {
   const long count = CaseCount(argc, argv);
   std::printf("%ld arguments per function; fused kernels %s\n", count,
-              FusedKernelsAvailable() ? "available" : "not available");
+              fast::FusedKernelsAvailable() ? "available" : "not available");
   bool ok = CheckTables();
   ok = CheckExtendedErrors(std::max(1000L, count / 100), 7) && ok;
 
@@ -405,17 +448,24 @@ int main(int argc, char** argv) {
   const fast::DoubleDouble lg = {static_cast<double>(LgFactor),
                                  static_cast<double>(LgFactor - static_cast<double>(LgFactor))};
   const Candidate sine{Sine, [](double t, double& o) { return fast::SineOrCosine<false>(t, false, o); }, FusedSine,
-                       SineBlock};
+                       SineBlock, [](const double* in, double* out, std::size_t n, bool* declined) {
+                         return fast::SineOrCosineLanes(in, out, n, false, declined);
+                       }};
   const Candidate cosine{Cosine, [](double t, double& o) { return fast::SineOrCosine<false>(t, true, o); },
-                         FusedCosine, CosineBlock};
-  const Candidate exponential{Exponential, fast::Exponential<false>, FusedExponential, ExponentialBlock};
-  const Candidate logarithm{Logarithm, fast::Logarithm<false>, FusedLogarithm, LogarithmBlock};
+                         FusedCosine, CosineBlock, [](const double* in, double* out, std::size_t n, bool* declined) {
+                           return fast::SineOrCosineLanes(in, out, n, true, declined);
+                         }};
+  const Candidate exponential{Exponential, fast::Exponential<false>, fast::FusedExponential, ExponentialBlock,
+                                    fast::ExponentialLanes};
+  const Candidate logarithm{Logarithm, fast::Logarithm<false>, fast::FusedLogarithm, LogarithmBlock,
+                                  fast::LogarithmLanes};
   const Candidate scaledLog{[&](double t) { return ScaledLogarithm(t, LgFactor); },
                             [&](double t, double& o) { return fast::ScaledLogarithm<false>(t, lg, o); },
-                            [&](double t, double& o) { return FusedScaledLogarithm(t, lg, o); },
+                            [&](double t, double& o) { return fast::FusedScaledLogarithm(t, lg, o); },
                             [&](const double* in, double* out, std::size_t n) {
                               for (std::size_t i = 0; i < n; ++i) out[i] = ScaledLogarithm(in[i], LgFactor);
-                            }};
+                            },
+                            {}};
 
   ok = CheckFunction("sine", sine, RoundedSine, sineEdges, -100, 100, AsIs, count, 1) && ok;
   ok = CheckFunction("cosine", cosine, RoundedCosine, sineEdges, -100, 100, AsIs, count, 2) && ok;
