@@ -48,6 +48,26 @@ struct alignas(64) LineScan {
   std::exception_ptr failure;
 };
 
+// Samples of one line computed a block ahead of the walk (equations without
+// side effects only). A block that throws, such as a stop interrupting a
+// slow sample the walk might never reach, hands the rest of the line back to
+// single evaluations, which meet the interruption in sample order.
+struct LineBlock {
+  std::vector<double> coordinates;  // Q down a column, X along a row
+  std::vector<double> values;
+  std::vector<std::uint8_t> errors;
+  double fixed = 0;  // X of a column, Q of a row
+  std::int32_t first = 0;
+  std::int32_t stride = 1;
+  std::int32_t count = 0;
+  bool off = true;
+};
+
+// Coarse samples of a column ahead of the walk: a refinement that moves the
+// walk off their rows leaves the rest unused, so a block stays short.
+constexpr std::int32_t ColumnBlock = 64;
+constexpr std::int32_t RowBlock = 256;
+
 class Tracer {
  public:
   Tracer(QImage& image, DrawContext& context, const TraceOptions& options)
@@ -61,8 +81,11 @@ class Tracer {
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
   bool ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out);
-  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out);
-  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out);
+  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block);
+  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block);
+  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+                LineBlock& block);
+  bool FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block);
   bool Commit(Pass pass, std::int32_t line, const LineScan& scan);
   int SignAt(double x, InterpreterGlobals& g, LineScan& out);
   int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out);
@@ -81,6 +104,7 @@ class Tracer {
   TraceOptions options_;
   std::string text_;
   std::optional<CompiledExpression> compiled_;
+  bool blocks_ = false;
   std::optional<LinePool> pool_;
   // Each worker writes its globals at every sample: a cache line apiece.
   struct alignas(64) WorkerGlobals {
@@ -125,6 +149,8 @@ void Tracer::Prepare() {
   int threads = options_.Threads;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (compiled_->HasSideEffects()) threads = 1;
+  // Samples computed ahead must not write P or draw.
+  blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
   if (threads > 1) {
     pool_.emplace(threads);
     workerGlobals_.resize(static_cast<std::size_t>(threads));
@@ -181,11 +207,14 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineS
   out.evaluations = 0;
   out.interrupted = false;
   out.failure = nullptr;
+  thread_local LineBlock block;
+  block.count = 0;
+  block.off = !blocks_;
   try {
     if (pass == Pass::Columns) {
-      ScanColumn(line, g, out);
+      ScanColumn(line, g, out, block);
     } else {
-      ScanRow(line, g, out);
+      ScanRow(line, g, out, block);
     }
   } catch (const EvaluationInterrupted&) {
     out.interrupted = true;
@@ -208,14 +237,59 @@ int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan&
   return SignAt(x, g, out);
 }
 
+// The sign at row or column `at` of the line from a block, computed anew
+// from `at` on when `at` is none of its samples; 0 when blocks are off. It
+// counts as one evaluation and leaves VarQ and EvalError as that sample's own
+// evaluation leaves them.
+int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+                      LineBlock& block) {
+  if (block.off) return 0;
+  std::int32_t k = at - block.first;
+  if (k < 0 || k % block.stride != 0 || k / block.stride >= block.count) {
+    if (!FillBlock(pass, at, last, g, block)) return 0;
+    k = 0;
+  }
+  const std::size_t i = static_cast<std::size_t>(k / block.stride);
+  ++out.evaluations;
+  g.VarQ = pass == Pass::Columns ? block.coordinates[i] : block.fixed;
+  g.EvalError = block.errors[i];
+  return block.values[i] >= 0 ? 1 : -1;
+}
+
+bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block) {
+  const bool column = pass == Pass::Columns;
+  block.stride = column ? 3 : 1;
+  block.first = at;
+  block.count = std::min(column ? ColumnBlock : RowBlock, (last - at) / block.stride + 1);
+  const std::size_t n = static_cast<std::size_t>(block.count);
+  block.coordinates.resize(n);
+  block.values.resize(n);
+  block.errors.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t sample = at + static_cast<std::int32_t>(i) * block.stride;
+    block.coordinates[i] = column ? SampleY(sample) : SampleX(sample);
+  }
+  try {
+    compiled_->EvaluateBlock(column ? CompiledExpression::Along::Q : CompiledExpression::Along::X, block.fixed,
+                             block.coordinates.data(), n, block.values.data(), block.errors.data(), g);
+  } catch (...) {
+    block.off = true;
+    block.count = 0;
+    return false;
+  }
+  return true;
+}
+
 // Every third row, each sign change refined to the first of the three rows
 // whose sign differs. The next sample is three rows below the refined row,
 // and Prev keeps the sign of the coarse sample: both shape the marks.
-void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out) {
+void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
   const double x = SampleX(c);
+  block.fixed = x;
   int prev = 0;
   for (std::int32_t r = 1; r <= height_; r += 3) {
-    const int sign = SignAtRow(x, r, g, out);
+    int sign = BlockSign(Pass::Columns, r, height_, g, out, block);
+    if (sign == 0) sign = SignAtRow(x, r, g, out);
     if (prev != 0 && sign != prev) {
       if (SignAtRow(x, r - 2, g, out) != prev) {
         r -= 2;
@@ -230,12 +304,19 @@ void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out) {
 
 // Full resolution inside the column pass's box, enlarged by 10, to catch the
 // nearly vertical parts a column misses.
-void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out) {
+void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
   const HitBox& box = summary_.LastHitBox;
-  g.VarQ = SampleY(r);
+  const double y = SampleY(r);
+  block.fixed = y;
+  g.VarQ = y;
   int prev = 0;
-  for (std::int32_t c = box.MinColumn - 10; c <= box.MaxColumn + 10; ++c) {
-    const int sign = SignAt(SampleX(c), g, out);
+  const std::int32_t last = box.MaxColumn + 10;
+  for (std::int32_t c = box.MinColumn - 10; c <= last; ++c) {
+    int sign = BlockSign(Pass::Rows, c, last, g, out, block);
+    if (sign == 0) {
+      g.VarQ = y;
+      sign = SignAt(SampleX(c), g, out);
+    }
     if (prev != 0 && sign != prev) out.marks.push_back(c);
     prev = sign;
   }
