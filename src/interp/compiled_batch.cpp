@@ -173,13 +173,14 @@ class BlockRun {
     }
     const bool varies = e_.resultVaries_[Index(input_ == SlotQ ? Along::Q : Along::X)];
     const double* result = Operand(e_.result_, varies);
+    if (e_.aborted_) {
+      std::fill(values, values + n_, 0.0);
+      return;
+    }
     for (std::size_t i = 0; i < n_; ++i) {
-      const double v = e_.aborted_ ? 0 : result[varies ? i : 0];
-      values[i] = v;
-      if (v > OverflowLimit) {
-        values[i] = OverflowLimit;
-        errors_[i] = 4;
-      }
+      const double v = result[varies ? i : 0];
+      values[i] = v > OverflowLimit ? OverflowLimit : v;
+      if (v > OverflowLimit) errors_[i] = 4;
     }
   }
 

@@ -60,6 +60,7 @@ struct LineBlock {
   std::int32_t first = 0;
   std::int32_t stride = 1;
   std::int32_t count = 0;
+  std::int32_t next = 0;  // the walk's next sample, if it stays on the block's rows
   bool off = true;
 };
 
@@ -96,6 +97,10 @@ class Tracer {
   // Sample coordinates are stored values, rounded once from long double.
   double SampleX(std::int32_t c) const { return c * static_cast<long double>(dx_) + ViewXMin; }
   double SampleY(std::int32_t r) const { return ViewYMax - r * static_cast<long double>(dy_); }
+  // SampleX and SampleY looked up, for the blocks of every column and row.
+  void MakeTables();
+  // The row pass reaches 10 lines beyond the marks, which lie within 1..W and 1..H.
+  static constexpr std::int32_t TableMargin = 10;
 
   QImage& image_;
   DrawContext& context_;
@@ -105,6 +110,8 @@ class Tracer {
   std::string text_;
   std::optional<CompiledExpression> compiled_;
   bool blocks_ = false;
+  std::vector<double> xs_;  // SampleX(c) from c = -TableMargin on
+  std::vector<double> ys_;  // SampleY(r) from r = -TableMargin on
   std::optional<LinePool> pool_;
   // Each worker writes its globals at every sample: a cache line apiece.
   struct alignas(64) WorkerGlobals {
@@ -151,10 +158,18 @@ void Tracer::Prepare() {
   if (compiled_->HasSideEffects()) threads = 1;
   // Samples computed ahead must not write P or draw.
   blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
+  if (blocks_) MakeTables();
   if (threads > 1) {
     pool_.emplace(threads);
     workerGlobals_.resize(static_cast<std::size_t>(threads));
   }
+}
+
+void Tracer::MakeTables() {
+  xs_.resize(static_cast<std::size_t>(width_ + 2 * TableMargin + 1));
+  ys_.resize(static_cast<std::size_t>(height_ + 2 * TableMargin + 1));
+  for (std::size_t k = 0; k < xs_.size(); ++k) xs_[k] = SampleX(static_cast<std::int32_t>(k) - TableMargin);
+  for (std::size_t k = 0; k < ys_.size(); ++k) ys_[k] = SampleY(static_cast<std::int32_t>(k) - TableMargin);
 }
 
 void Tracer::Run() {
@@ -244,12 +259,10 @@ int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan&
 int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
                       LineBlock& block) {
   if (block.off) return 0;
-  std::int32_t k = at - block.first;
-  if (k < 0 || k % block.stride != 0 || k / block.stride >= block.count) {
+  if (block.next >= block.count || at != block.first + block.next * block.stride) {
     if (!FillBlock(pass, at, last, g, block)) return 0;
-    k = 0;
   }
-  const std::size_t i = static_cast<std::size_t>(k / block.stride);
+  const std::size_t i = static_cast<std::size_t>(block.next++);
   ++out.evaluations;
   g.VarQ = pass == Pass::Columns ? block.coordinates[i] : block.fixed;
   g.EvalError = block.errors[i];
@@ -260,14 +273,20 @@ bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, Interprete
   const bool column = pass == Pass::Columns;
   block.stride = column ? 3 : 1;
   block.first = at;
+  block.next = 0;
   block.count = std::min(column ? ColumnBlock : RowBlock, (last - at) / block.stride + 1);
   const std::size_t n = static_cast<std::size_t>(block.count);
   block.coordinates.resize(n);
   block.values.resize(n);
   block.errors.resize(n);
+  const std::vector<double>& table = column ? ys_ : xs_;
+  const std::int64_t from = std::int64_t{at} + TableMargin;
+  const std::int64_t to = from + std::int64_t{block.stride} * (block.count - 1);
   for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = static_cast<std::size_t>(from) + i * static_cast<std::size_t>(block.stride);
+    const bool tabled = from >= 0 && to < static_cast<std::int64_t>(table.size());
     const std::int32_t sample = at + static_cast<std::int32_t>(i) * block.stride;
-    block.coordinates[i] = column ? SampleY(sample) : SampleX(sample);
+    block.coordinates[i] = tabled ? table[k] : column ? SampleY(sample) : SampleX(sample);
   }
   try {
     compiled_->EvaluateBlock(column ? CompiledExpression::Along::Q : CompiledExpression::Along::X, block.fixed,
