@@ -28,9 +28,10 @@ class SamplePoints {
     return (static_cast<double>(random_() >> 11) * 0x1p-53 * 2 - 1) * h;
   }
 
-  // Values where the steps fail or round specially.
+  // Values where the steps fail or round specially. None reaches 1e10: the
+  // binomial "~" of such an r runs for billions of passes.
   double Special() {
-    static constexpr double Values[] = {0.0, -0.0, 1e10, -1e10, 9999999999.999998, 1e-310, -3.0, 2.0, 1e154};
+    static constexpr double Values[] = {0.0, -0.0, 1e5, -1e5, 99999.99999999999, 1e-310, -3.0, 2.0, 1e154};
     return Values[Pick(static_cast<int>(std::size(Values)))];
   }
 
