@@ -15,6 +15,7 @@
 
 #include "bench.h"
 #include "interp/compiled.h"
+#include "interp/exact_vector.h"
 #include "muparser_translation.h"
 #include "native_presets.h"
 #include "plot/platform.h"
@@ -104,8 +105,9 @@ void Compiled(benchmark::State& state, std::string text) {
   });
 }
 
-// Each column of samples as one block.
-void Blocks(benchmark::State& state, std::string text) {
+// Each column of samples as one block; `vector`: + - * in AVX2 where usable.
+void Blocks(benchmark::State& state, std::string text, bool vector) {
+  exact::AllowVectorArithmetic(vector);
   const CompiledExpression compiled(text);
   InterpreterGlobals& g = Globals();
   g.ParamP = 1;
@@ -121,6 +123,7 @@ void Blocks(benchmark::State& state, std::string text) {
     }
     benchmark::DoNotOptimize(negative);
   }
+  exact::AllowVectorArithmetic(true);
   state.SetItemsProcessed(state.iterations() * static_cast<long>(Points().size()));
 }
 
@@ -249,7 +252,8 @@ void RegisterSampleBenchmarks() {
     };
     add("reading", Reading, text);
     add("compiled", Compiled, text);
-    add("blocks", Blocks, text);
+    add("blocks", [](benchmark::State& state, std::string t) { Blocks(state, t, true); }, text);
+    add("blocks_x87", [](benchmark::State& state, std::string t) { Blocks(state, t, false); }, text);
     if (const auto translated = ToMuparser(preset.Equation)) {
       add("muparser", Muparser, *translated);
       add("muparser_bulk", MuparserBulk, *translated);
