@@ -68,14 +68,12 @@ class Summary {
     std::printf("\nNanoseconds per sample (median of repetitions), P = 1; blocks = one column per block:\n");
     std::printf("%-30s %8s %8s %8s %8s %8s %8s %8s %8s\n", "preset", "reading", "compiled", "blocks", "muparser",
                 "mu bulk", "read/cmp", "blk/mup", "blk/bulk");
-    std::vector<double> reading, muparser, bulk, vector;
+    std::vector<double> reading, muparser, bulk;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
       const std::string key = Key(i);
       const double read = PerSample("reading", key);
       const double compiled = PerSample("compiled", key);
       const double blocks = PerSample("blocks", key);
-      const double x87 = PerSample("blocks_x87", key);
-      if (x87 > 0 && blocks > 0) vector.push_back(blocks / x87);
       const double mup = PerSample("muparser", key);
       const double mupBulk = PerSample("muparser_bulk", key);
       if (compiled == 0 || blocks == 0) continue;
@@ -98,8 +96,6 @@ class Summary {
     std::printf("median blocks / muparser Eval() over %zu presets without function calls: %.2f (target <= 0.5)\n",
                 muparser.size(), Median(muparser));
     std::printf("median blocks / muparser bulk over the same: %.2f (target < 1)\n", Median(bulk));
-    std::printf("median blocks with AVX2 + - * / blocks all x87 over %zu presets: %.2f\n", vector.size(),
-                Median(vector));
   }
 
   void PrintNatives() {

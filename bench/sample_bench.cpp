@@ -15,7 +15,6 @@
 
 #include "bench.h"
 #include "interp/compiled.h"
-#include "interp/exact_vector.h"
 #include "muparser_translation.h"
 #include "native_presets.h"
 #include "plot/platform.h"
@@ -105,9 +104,8 @@ void Compiled(benchmark::State& state, std::string text) {
   });
 }
 
-// Each column of samples as one block; `vector`: + - * in AVX2 where usable.
-void Blocks(benchmark::State& state, std::string text, bool vector) {
-  exact::AllowVectorArithmetic(vector);
+// Each column of samples as one block.
+void Blocks(benchmark::State& state, std::string text) {
   const CompiledExpression compiled(text);
   InterpreterGlobals& g = Globals();
   g.ParamP = 1;
@@ -123,7 +121,6 @@ void Blocks(benchmark::State& state, std::string text, bool vector) {
     }
     benchmark::DoNotOptimize(negative);
   }
-  exact::AllowVectorArithmetic(true);
   state.SetItemsProcessed(state.iterations() * static_cast<long>(Points().size()));
 }
 
@@ -252,8 +249,7 @@ void RegisterSampleBenchmarks() {
     };
     add("reading", Reading, text);
     add("compiled", Compiled, text);
-    add("blocks", [](benchmark::State& state, std::string t) { Blocks(state, t, true); }, text);
-    add("blocks_x87", [](benchmark::State& state, std::string t) { Blocks(state, t, false); }, text);
+    add("blocks", Blocks, text);
     if (const auto translated = ToMuparser(preset.Equation)) {
       add("muparser", Muparser, *translated);
       add("muparser_bulk", MuparserBulk, *translated);

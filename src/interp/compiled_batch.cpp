@@ -8,7 +8,6 @@
 
 #include "compiled.h"
 #include "compiled_frame.h"
-#include "exact_vector.h"
 #include "function_blocks.h"
 #include "function_names.h"
 #include "functions.h"
@@ -144,10 +143,10 @@ void CompiledExpression::PlanBlocks() {
 class BlockRun {
  public:
   BlockRun(const CompiledExpression& e, Along along, double fixed, const double* coordinates, std::size_t n,
-           std::uint8_t* errors, InterpreterGlobals& g, Scratch& scratch, bool vector)
+           std::uint8_t* errors, InterpreterGlobals& g, Scratch& scratch)
       : e_(e), plan_(e.blockPlans_[Index(along)]), input_(along == Along::Q ? SlotQ : SlotX),
         coordinates_(coordinates), n_(n), errors_(errors), g_(g),
-        pendingBase_(FirstConstant + static_cast<std::int32_t>(e.constants_.size())), vector_(vector) {
+        pendingBase_(FirstConstant + static_cast<std::int32_t>(e.constants_.size())) {
     scratch.shared.resize(static_cast<std::size_t>(e.frameSize_));
     scratch.lanes.resize(static_cast<std::size_t>(e.frameSize_ - pendingBase_) * BlockSize);
     shared_ = scratch.shared.data();
@@ -214,18 +213,12 @@ class BlockRun {
     const std::size_t ln = (flags & LeftVaries) ? n_ : 1;
     const std::size_t rn = (flags & RightVaries) ? n_ : 1;
     switch (in.op) {
-      case Op::Add:
-        if (!Vector(exact::Arith::Add, flags, l, r, t))
-          Map(flags, l, r, t, n_, [](double a, double b) { return Stored(Extended(a) + b); });
-        break;
-      case Op::Subtract:
-        if (!Vector(exact::Arith::Subtract, flags, l, r, t))
-          Map(flags, l, r, t, n_, [](double a, double b) { return Stored(Extended(a) - b); });
-        break;
+      case Op::Add: Map(flags, l, r, t, n_, [](double a, double b) { return Stored(Extended(a) + b); }); break;
+      case Op::Subtract: Map(flags, l, r, t, n_, [](double a, double b) { return Stored(Extended(a) - b); }); break;
       case Op::Multiply:
         if (AnyAtLeast(l, ln, OverflowLimit) || AnyAtLeast(r, rn, OverflowLimit)) {
           EachSample(flags, l, r, t, [](double a, double b, InterpreterGlobals& g) { return Multiply(a, b, g); });
-        } else if (!Vector(exact::Arith::Multiply, flags, l, r, t)) {
+        } else {
           Map(flags, l, r, t, n_, [](double a, double b) { return Stored(Extended(a) * b); });
         }
         break;
@@ -247,13 +240,6 @@ class BlockRun {
       case Op::Function: RunFunction(in.right, flags, l, t); break;
       default: break;  // LoadP, Fail and Abort never vary
     }
-  }
-
-  // The vector form where the CPU and the floating-point environment allow it.
-  bool Vector(exact::Arith op, std::uint8_t flags, const double* l, const double* r, double* t) const {
-    if (!vector_ || !(flags & (LeftVaries | RightVaries))) return false;
-    exact::Apply(op, l, flags & LeftVaries, r, flags & RightVaries, t, n_);
-    return true;
   }
 
   // Sample by sample, each with its own EvalError.
@@ -302,7 +288,6 @@ class BlockRun {
   double* shared_ = nullptr;
   double* lanes_ = nullptr;
   bool errorsClean_ = true;  // every sample's EvalError is 0
-  bool vector_ = false;
 };
 
 void CompiledExpression::EvaluateBlock(Along along, double fixed, const double* coordinates, std::size_t n,
@@ -316,10 +301,9 @@ void CompiledExpression::EvaluateBlock(Along along, double fixed, const double* 
     return;
   }
   thread_local Scratch scratch;
-  const bool vector = exact::VectorArithmeticUsable();
   for (std::size_t start = 0; start < n; start += BlockSize) {
     const std::size_t count = std::min(BlockSize, n - start);
-    BlockRun(*this, along, fixed, coordinates + start, count, errors + start, g, scratch, vector).Run(values + start);
+    BlockRun(*this, along, fixed, coordinates + start, count, errors + start, g, scratch).Run(values + start);
   }
 }
 

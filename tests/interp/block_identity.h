@@ -1,8 +1,7 @@
-// One line of samples three ways: as a block (with and without the vector
-// arithmetic), by the per-sample compiled form and by reading the text anew,
-// each sample with the globals its predecessor left. Every sample must give
-// the same value bits and EvalError every way, and P and the random seed
-// must end the same.
+// One line of samples three ways: as a block, by the per-sample compiled
+// form and by reading the text anew, each sample with the globals its
+// predecessor left. Every sample must give the same value bits and EvalError
+// all three ways, and P and the random seed must end the same.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "interp/compiled.h"
-#include "interp/exact_vector.h"
 #include "interp/fktint.h"
 
 namespace orvana::test {
@@ -43,15 +41,6 @@ inline bool ExpectSameLine(const std::string& text, const CompiledExpression& co
     GlobalsScope scope(block);
     compiled.EvaluateBlock(along, fixed, line.data(), n, values.data(), errors.data(), block);
   }
-  std::vector<double> plainValues(n);
-  std::vector<std::uint8_t> plainErrors(n);
-  InterpreterGlobals plain = BlockStartState(p);
-  {
-    GlobalsScope scope(plain);
-    exact::AllowVectorArithmetic(false);
-    compiled.EvaluateBlock(along, fixed, line.data(), n, plainValues.data(), plainErrors.data(), plain);
-    exact::AllowVectorArithmetic(true);
-  }
   InterpreterGlobals single = BlockStartState(p);
   InterpreterGlobals reading = BlockStartState(p);
   const bool alongQ = along == CompiledExpression::Along::Q;
@@ -69,12 +58,11 @@ inline bool ExpectSameLine(const std::string& text, const CompiledExpression& co
       byReading = EvalExpression(text, x);
     }
     const bool same = SameBits(values[i], bySample) && SameBits(bySample, byReading) &&
-                      SameBits(plainValues[i], bySample) && plainErrors[i] == errors[i] &&
                       errors[i] == single.EvalError && single.EvalError == reading.EvalError;
     if (!same) {
       ADD_FAILURE() << std::hexfloat << "\"" << text << "\" sample " << i << " of " << n << " at X=" << x
                     << " Q=" << single.VarQ << " P=" << p << ": block " << values[i] << "/" << int(errors[i])
-                    << ", x87 block " << plainValues[i] << "/" << int(plainErrors[i]) << ", per sample " << bySample << "/" << int(single.EvalError) << ", reading " << byReading
+                    << ", per sample " << bySample << "/" << int(single.EvalError) << ", reading " << byReading
                     << "/" << int(reading.EvalError);
       return false;
     }
