@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace orvana::bench {
 
@@ -21,5 +22,15 @@ long SamplesPerIteration();
 
 // Why a preset has no muparser benchmark, empty when it has one.
 std::string MuparserSkipReason(int preset);
+
+// True when the preset's compiled equation still calls a function.
+bool CallsFunctions(int preset);
+
+// The presets whose whole drawings by orvana-cli are compared with muparser.
+bool IsProgramPreset(std::string_view name);
+
+// orvana-cli render --json for each program preset: nanoseconds of elapsed
+// time per evaluation (median of three runs), keyed by preset index.
+std::map<int, double> MeasureProgram();
 
 }  // namespace orvana::bench

@@ -1,5 +1,5 @@
-// Whole drawings without a window (column and row pass, every curve) on one
-// core and on all.
+// Whole drawings without a window (column and row pass, every curve): sample
+// by sample on one core, in blocks on one core and on all.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -29,7 +29,7 @@ const std::array<DrawingCase, 3> Cases{{
     {"Bernoullische Lemniskate x40", {"(X*X+Y*Y)^2-2*P*P*(X*X-Y*Y)", "0.1", "4.05", "0.1", true}, 40},
 }};
 
-void Draw(benchmark::State& state, const DrawingCase* drawing, int threads) {
+void Draw(benchmark::State& state, const DrawingCase* drawing, TraceOptions options) {
   DrawingIdle = 0;
   std::int64_t evaluations = 0;
   for (auto _ : state) {
@@ -41,7 +41,7 @@ void Draw(benchmark::State& state, const DrawingCase* drawing, int threads) {
     context.LastRefresh = platform.ReadCounter();
     ZoomFactor = 1.0;
     SetUpViewport(context, -6, 6);
-    const TraceSummary summary = TraceCurves(context.OffscreenImage, context, {.Compiled = true, .Threads = threads});
+    const TraceSummary summary = TraceCurves(context.OffscreenImage, context, options);
     if (summary.Curves != drawing->curves || summary.Stopped) {
       std::fprintf(stderr, "%s: %lld curves, stopped %d\n", drawing->key, static_cast<long long>(summary.Curves),
                    summary.Stopped);
@@ -57,9 +57,14 @@ void Draw(benchmark::State& state, const DrawingCase* drawing, int threads) {
 
 void RegisterDrawingBenchmarks() {
   for (const DrawingCase& drawing : Cases) {
-    for (const auto& [variant, threads] : {std::pair{"one", 1}, std::pair{"all", 0}}) {
+    // "samples": compiled sample by sample on one thread, as before blocks.
+    const std::pair<const char*, TraceOptions> variants[] = {
+        {"samples", {.Compiled = true, .Blocks = false, .Threads = 1}},
+        {"one", {.Compiled = true, .Blocks = true, .Threads = 1}},
+        {"all", {.Compiled = true, .Blocks = true, .Threads = 0}}};
+    for (const auto& [variant, options] : variants) {
       benchmark::RegisterBenchmark((std::string("drawing/") + variant + "/" + drawing.key).c_str(), Draw, &drawing,
-                                   threads)
+                                   options)
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.3)
           ->Repetitions(3)

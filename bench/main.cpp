@@ -40,6 +40,12 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::string Key(std::size_t preset) {
+  char key[8];
+  std::snprintf(key, sizeof key, "%02zu", preset);
+  return key;
+}
+
 class Summary {
  public:
   explicit Summary(const std::map<std::string, double>& seconds) : seconds_(seconds) {}
@@ -48,6 +54,7 @@ class Summary {
     PrintSamples();
     PrintNatives();
     PrintDrawings();
+    PrintProgram();
   }
 
  private:
@@ -58,59 +65,89 @@ class Summary {
   }
 
   void PrintSamples() {
-    std::printf("\nNanoseconds per sample (median of repetitions), P = 1:\n");
-    std::printf("%-32s %10s %10s %10s %9s %9s\n", "preset", "reading", "compiled", "muparser", "read/cmp", "mup/cmp");
+    std::printf("\nNanoseconds per sample (median of repetitions), P = 1; blocks = one column per block:\n");
+    std::printf("%-30s %8s %8s %8s %8s %8s %8s %8s %8s\n", "preset", "reading", "compiled", "blocks", "muparser",
+                "mu bulk", "read/cmp", "blk/mup", "blk/bulk");
+    std::vector<double> reading, muparser, bulk;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      char key[8];
-      std::snprintf(key, sizeof key, "%02zu", i);
-      const double reading = PerSample("reading", key);
+      const std::string key = Key(i);
+      const double read = PerSample("reading", key);
       const double compiled = PerSample("compiled", key);
-      const double muparser = PerSample("muparser", key);
-      if (compiled == 0) continue;
-      std::printf("%-32.32s %10.1f %10.1f ", std::string(Presets[i].Name).c_str(), reading, compiled);
-      if (reading > 0) readingRatios_.push_back(reading / compiled);
-      if (muparser > 0) {
-        muparserRatios_.push_back(muparser / compiled);
-        std::printf("%10.1f %9.1f %9.2f\n", muparser, reading / compiled, muparser / compiled);
+      const double blocks = PerSample("blocks", key);
+      const double mup = PerSample("muparser", key);
+      const double mupBulk = PerSample("muparser_bulk", key);
+      if (compiled == 0 || blocks == 0) continue;
+      const bool calls = CallsFunctions(static_cast<int>(i));
+      std::printf("%-30.30s %8.1f %8.1f %8.1f ", std::string(Presets[i].Name).c_str(), read, compiled, blocks);
+      if (read > 0) reading.push_back(read / compiled);
+      if (mup > 0 && mupBulk > 0) {
+        std::printf("%8.1f %8.1f %8.1f %8.2f %8.2f%s\n", mup, mupBulk, read / compiled, blocks / mup,
+                    blocks / mupBulk, calls ? "  (calls functions)" : "");
+        if (!calls) {
+          muparser.push_back(blocks / mup);
+          bulk.push_back(blocks / mupBulk);
+        }
       } else {
-        std::printf("%10s %9.1f %9s   (%s)\n", "-", reading / compiled, "-",
+        std::printf("%8s %8s %8.1f   (%s)\n", "-", "-", read / compiled,
                     MuparserSkipReason(static_cast<int>(i)).c_str());
       }
     }
-    std::printf("median reading / compiled over %zu presets: %.1f (target >= 25)\n", readingRatios_.size(),
-                Median(readingRatios_));
-    std::printf("median muparser / compiled over %zu presets: %.2f (target >= 1)\n", muparserRatios_.size(),
-                Median(muparserRatios_));
+    std::printf("median reading / compiled over %zu presets: %.1f\n", reading.size(), Median(reading));
+    std::printf("median blocks / muparser Eval() over %zu presets without function calls: %.2f (target <= 0.5)\n",
+                muparser.size(), Median(muparser));
+    std::printf("median blocks / muparser bulk over the same: %.2f (target < 1)\n", Median(bulk));
   }
 
   void PrintNatives() {
-    std::printf("\nCompiled against native C++ with the same long double steps:\n");
+    std::printf("\nAgainst native C++ with the same long double steps:\n");
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      char key[8];
-      std::snprintf(key, sizeof key, "%02zu", i);
-      const double native = PerSample("native", key);
+      const double native = PerSample("native", Key(i));
       if (native == 0) continue;
-      const double compiled = PerSample("compiled", key);
-      std::printf("%-32.32s native %6.1f ns, compiled %6.1f ns, compiled / native %.2f (target <= 3)\n",
-                  std::string(Presets[i].Name).c_str(), native, compiled, compiled / native);
+      const double compiled = PerSample("compiled", Key(i));
+      const double blocks = PerSample("blocks", Key(i));
+      std::printf("%-30.30s native %6.1f ns, compiled %6.1f ns, blocks %6.1f ns, blocks / native %.2f%s\n",
+                  std::string(Presets[i].Name).c_str(), native, compiled, blocks, blocks / native,
+                  Presets[i].Name == "Kreis" ? " (target <= 1.5)" : "");
     }
   }
 
   void PrintDrawings() {
-    std::printf("\nWhole drawings, 755 x 681, compiled:\n");
+    std::printf("\nWhole drawings, 755 x 681, compiled (ms):\n");
     for (const auto& [name, one] : seconds_) {
       if (!name.starts_with("drawing/one/")) continue;
       const std::string key = name.substr(12);
       const auto all = seconds_.find("drawing/all/" + key);
-      if (all == seconds_.end()) continue;
-      std::printf("%-32s one core %8.1f ms, all cores %8.1f ms, speed-up %.2f (target >= 1.8)\n", key.c_str(),
-                  one * 1e3, all->second * 1e3, one / all->second);
+      const auto samples = seconds_.find("drawing/samples/" + key);
+      if (all == seconds_.end() || samples == seconds_.end()) continue;
+      std::printf("%-30s sample by sample %7.1f, blocks one core %7.1f, all cores %7.1f; "
+                  "blocks speed-up %.2f (target >= 2.5), all / one %.2f (target >= 1.9)\n",
+                  key.c_str(), samples->second * 1e3, one * 1e3, all->second * 1e3, samples->second / one,
+                  one / all->second);
     }
   }
 
+  // Skipped unless the muparser-on-every-core benchmarks ran.
+  void PrintProgram() {
+    std::vector<double> ratios;
+    std::map<int, double> program;
+    for (std::size_t i = 0; i < Presets.size(); ++i) {
+      const double muparser = PerSample("muparser_cores", Key(i));
+      if (muparser == 0) continue;
+      if (program.empty()) {
+        program = MeasureProgram();
+        std::printf("\norvana-cli render --json, ns per evaluation (all cores) against muparser Eval() on as many "
+                    "threads:\n");
+      }
+      const double render = program[static_cast<int>(i)];
+      std::printf("%-30.30s render %7.1f ns, muparser %6.1f ns, ratio %.2f\n", std::string(Presets[i].Name).c_str(),
+                  render, muparser, render / muparser);
+      ratios.push_back(render / muparser);
+    }
+    if (!ratios.empty())
+      std::printf("median over %zu presets: %.2f (target <= 0.75)\n", ratios.size(), Median(ratios));
+  }
+
   const std::map<std::string, double>& seconds_;
-  std::vector<double> readingRatios_;
-  std::vector<double> muparserRatios_;
 };
 
 }  // namespace

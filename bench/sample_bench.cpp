@@ -1,13 +1,16 @@
 // Per-sample cost of one preset at P = 1 on the column-pass points of the
-// 755 x 681 surface at zoom 1: read anew per sample, compiled, muparser and,
-// for five presets, native C++.
+// 755 x 681 surface at zoom 1: read anew per sample, compiled per sample,
+// compiled over column blocks, muparser per sample and in its bulk mode,
+// and, for five presets, native C++.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <bit>
+#include <thread>
 #include <vector>
 
 #include "bench.h"
@@ -30,7 +33,13 @@ struct Point {
 // a column the rows are the column pass's 1, 4, 7, ...
 constexpr int ColumnStride = 8;
 
-std::vector<Point> ColumnPassPoints() {
+// The x of each column and the y of each row sampled in it.
+struct Grid {
+  std::vector<double> xs;
+  std::vector<double> ys;
+};
+
+Grid ColumnPassGrid() {
   HeadlessPlatform platform;
   DrawContext context{.Window = platform};
   context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
@@ -38,15 +47,25 @@ std::vector<Point> ColumnPassPoints() {
   SetUpViewport(context, -6, 6);
   const long double dx = static_cast<long double>(ViewXRange) / 755;
   const long double dy = static_cast<long double>(ViewYRange) / 681;
-  std::vector<Point> points;
-  for (int c = 1; c <= 755; c += ColumnStride)
-    for (int r = 1; r <= 681; r += 3) points.push_back({static_cast<double>(c * dx + ViewXMin),
-                                                        static_cast<double>(ViewYMax - r * dy)});
-  return points;
+  Grid grid;
+  for (int c = 1; c <= 755; c += ColumnStride) grid.xs.push_back(static_cast<double>(c * dx + ViewXMin));
+  for (int r = 1; r <= 681; r += 3) grid.ys.push_back(static_cast<double>(ViewYMax - r * dy));
+  return grid;
 }
 
+const Grid& ColumnGrid() {
+  static const Grid grid = ColumnPassGrid();
+  return grid;
+}
+
+// Column by column, as the column pass takes them.
 const std::vector<Point>& Points() {
-  static const std::vector<Point> points = ColumnPassPoints();
+  static const std::vector<Point> points = [] {
+    std::vector<Point> all;
+    for (const double x : ColumnGrid().xs)
+      for (const double y : ColumnGrid().ys) all.push_back({x, y});
+    return all;
+  }();
   return points;
 }
 
@@ -85,6 +104,26 @@ void Compiled(benchmark::State& state, std::string text) {
   });
 }
 
+// Each column of samples as one block.
+void Blocks(benchmark::State& state, std::string text) {
+  const CompiledExpression compiled(text);
+  InterpreterGlobals& g = Globals();
+  g.ParamP = 1;
+  const Grid& grid = ColumnGrid();
+  std::vector<double> values(grid.ys.size());
+  std::vector<std::uint8_t> errors(grid.ys.size());
+  long negative = 0;
+  for (auto _ : state) {
+    for (const double x : grid.xs) {
+      compiled.EvaluateBlock(CompiledExpression::Along::Q, x, grid.ys.data(), grid.ys.size(), values.data(),
+                             errors.data(), g);
+      for (const double v : values) negative += v < 0;
+    }
+    benchmark::DoNotOptimize(negative);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(Points().size()));
+}
+
 void Muparser(benchmark::State& state, std::string text) {
   double x = 0;
   double y = 0;
@@ -99,6 +138,59 @@ void Muparser(benchmark::State& state, std::string text) {
     y = point.y;
     return parser.Eval();
   });
+}
+
+// muparser's bulk mode: every variable is an array with one value per
+// sample, Eval(results, n) runs the bytecode for each. It would spread the
+// samples over OpenMP threads; one thread keeps it per sample.
+void MuparserBulk(benchmark::State& state, std::string text) {
+  const std::size_t n = Points().size();
+  std::vector<double> xs(n), ys(n), ps(n, 1.0), results(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xs[i] = Points()[i].x;
+    ys[i] = Points()[i].y;
+  }
+  mu::Parser parser;
+  parser.DefineVar("X", xs.data());
+  parser.DefineVar("Y", ys.data());
+  parser.DefineVar("P", ps.data());
+  parser.SetExpr(text);
+  omp_set_num_threads(1);
+  long negative = 0;
+  for (auto _ : state) {
+    parser.Eval(results.data(), static_cast<int>(n));
+    for (const double v : results) negative += v < 0;
+    benchmark::DoNotOptimize(negative);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
+}
+
+// muparser's per-sample Eval() on every core, one parser per thread, each
+// taking an equal share of the points: wall time per sample.
+void MuparserOnEveryCore(benchmark::State& state, std::string text) {
+  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t n = Points().size();
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    std::vector<long> negative(threads);
+    for (std::size_t t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        double x = 0, y = 0, p = 1;
+        mu::Parser parser;
+        parser.DefineVar("X", &x);
+        parser.DefineVar("Y", &y);
+        parser.DefineVar("P", &p);
+        parser.SetExpr(text);
+        for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i) {
+          x = Points()[i].x;
+          y = Points()[i].y;
+          negative[t] += parser.Eval() < 0;
+        }
+      });
+    for (std::thread& worker : workers) worker.join();
+    benchmark::DoNotOptimize(negative.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
 }
 
 void Native(benchmark::State& state, double (*function)(double, double, double)) {
@@ -129,6 +221,13 @@ const NativePreset* NativeOf(std::string_view name) {
 
 }  // namespace
 
+bool CallsFunctions(int preset) {
+  const CompiledExpression compiled(WithQ(Presets[static_cast<std::size_t>(preset)].Equation));
+  const auto& code = compiled.Code();
+  return std::any_of(code.begin(), code.end(),
+                     [](const CompiledExpression::Instruction& in) { return in.op == CompiledExpression::Op::Function; });
+}
+
 long SamplesPerIteration() { return static_cast<long>(Points().size()); }
 
 std::string MuparserSkipReason(int preset) {
@@ -150,7 +249,18 @@ void RegisterSampleBenchmarks() {
     };
     add("reading", Reading, text);
     add("compiled", Compiled, text);
-    if (const auto translated = ToMuparser(preset.Equation)) add("muparser", Muparser, *translated);
+    add("blocks", Blocks, text);
+    if (const auto translated = ToMuparser(preset.Equation)) {
+      add("muparser", Muparser, *translated);
+      add("muparser_bulk", MuparserBulk, *translated);
+      if (IsProgramPreset(preset.Name))
+        benchmark::RegisterBenchmark(("sample/muparser_cores/" + std::string(key)).c_str(), MuparserOnEveryCore,
+                                     *translated)
+            ->MinTime(0.2)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime();
+    }
     if (const NativePreset* native = NativeOf(preset.Name)) {
       CheckNative(*native, text);
       add("native", Native, native->function);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "compiled_frame.h"
 #include "function_names.h"
 #include "functions.h"
 #include "reader.h"
@@ -13,17 +14,9 @@
 namespace orvana {
 namespace {
 
-using Extended = long double;
+using namespace frame;
 using Op = CompiledExpression::Op;
 
-double Stored(Extended v) { return static_cast<double>(v); }
-
-constexpr std::int32_t SlotX = 0;
-constexpr std::int32_t SlotQ = 1;
-constexpr std::int32_t SlotP = 2;
-constexpr std::int32_t SlotR = 3;
-constexpr std::int32_t SlotK1 = 4;
-constexpr std::int32_t FirstConstant = 9;
 // Pending values are numbered by their depth while reading; they move
 // behind the constants once the number of constants is known.
 constexpr std::int32_t PendingBase = 1 << 30;
@@ -212,36 +205,12 @@ CompiledExpression::CompiledExpression(const std::string& text) {
     if (!writesP_) break;
   }
   Fuse();
+  PlanBlocks();
 }
 
 namespace {
 
 using Instruction = CompiledExpression::Instruction;
-
-// The failures leave the hot steps small enough to inline.
-[[gnu::noinline]] double Failed(std::uint8_t code, double value, InterpreterGlobals& g) {
-  g.EvalError = code;
-  return value;
-}
-
-inline double PowerOfLiteral(double base, int exponent, InterpreterGlobals& g) {
-  if (g.EvalError > 1) [[unlikely]]
-    return Failed(2, 0, g);
-  const Extended b = base;
-  return Stored(exponent == 2 ? b * b : b * b * b);
-}
-
-inline double Multiply(double l, double r, InterpreterGlobals& g) {
-  if (std::fabs(l) >= OverflowLimit || std::fabs(r) >= OverflowLimit) [[unlikely]]
-    return Failed(2, OverflowLimit, g);
-  return Stored(Extended(l) * r);
-}
-
-inline double Divide(double l, double r, InterpreterGlobals& g) {
-  if (r == 0) [[unlikely]]
-    return Failed(2, OverflowLimit, g);
-  return Stored(Extended(l) / r);
-}
 
 template <Op A>
 [[gnu::always_inline]] inline void Run(const Instruction& in, double* f, InterpreterGlobals& g) {

@@ -4,6 +4,8 @@
 // the same order, because it is recorded by the same reader.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,20 @@ class CompiledExpression {
   // The value of the expression at X = x, with g as the interpreter's globals.
   double Evaluate(double x, InterpreterGlobals& g) const;
 
+  // Which coordinate changes from sample to sample in a block: Q down a
+  // column, X along a row.
+  enum class Along : std::uint8_t { Q, X };
+
+  // Evaluates n samples that share every input but one: along Q, sample i
+  // has X = fixed and Q = coordinates[i]; along X, X = coordinates[i] and
+  // Q = fixed. values[i] and errors[i] are exactly the value and EvalError
+  // that Evaluate gives for that sample alone. Each step runs over the whole
+  // block, and steps that do not depend on the varying coordinate run once.
+  // Expressions with side effects run sample by sample, in order. g gives P,
+  // R and K1..K5; its EvalError and VarQ are left undefined.
+  void EvaluateBlock(Along along, double fixed, const double* coordinates, std::size_t n, double* values,
+                     std::uint8_t* errors, InterpreterGlobals& g) const;
+
   // True when running it changes anything besides EvalError: ";" (writes
   // P), MCARLO (draws) or a user function. Such expressions must run in
   // sample order.
@@ -47,7 +63,9 @@ class CompiledExpression {
 
  private:
   friend class Compiler;
+  friend class BlockRun;
   void Fuse();
+  void PlanBlocks();
   std::vector<Instruction> code_;
   std::vector<double> constants_;
   std::int32_t frameSize_ = 0;
@@ -56,6 +74,10 @@ class CompiledExpression {
   bool aborted_ = false;  // the code ends in Abort
   bool hasSideEffects_ = false;
   bool writesP_ = false;
+  // Per step and per Along: which operands and whether the step itself vary
+  // within a block (BlockRun's flags); and whether the result varies.
+  std::array<std::vector<std::uint8_t>, 2> blockPlans_;
+  std::array<bool, 2> resultVaries_{};
 };
 
 }  // namespace orvana

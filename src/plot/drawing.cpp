@@ -1,6 +1,7 @@
 #include "plot/drawing.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <stdexcept>
 
@@ -24,18 +25,24 @@ QImage WhiteImage(QSize size) {
   return image;
 }
 
+// DejaVu Sans stands in where Verdana is not installed.
+QFont AxesFont() {
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPointSize(9);
+  return font;
+}
+
 void DrawBackground(DrawContext& context) {
   QPainter canvas(&context.OffscreenImage);
   canvas.setRenderHint(QPainter::Antialiasing, false);
   canvas.setBackgroundMode(Qt::TransparentMode);
-  // DejaVu Sans stands in where Verdana is not installed.
-  QFont font(QStringList{"Verdana", "DejaVu Sans"});
-  font.setPointSize(9);
-  canvas.setFont(font);
+  canvas.setFont(AxesFont());
   DrawAxes(canvas, context);
 }
 
 }  // namespace
+
+void LoadAxesFont() { QFontMetrics(AxesFont()).horizontalAdvance('0'); }
 
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options) {
   DrawContext context{.Window = window};

@@ -21,4 +21,10 @@ struct Drawing {
 // std::invalid_argument when no image of that size can be made.
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options = {});
 
+// Loads the axes' font. The first use in a process reads the system's font
+// configuration, which takes longer than a whole drawing; a window has done
+// it before its first drawing, and a program that times one drawing calls
+// this first.
+void LoadAxesFont();
+
 }  // namespace orvana

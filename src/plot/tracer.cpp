@@ -48,6 +48,27 @@ struct alignas(64) LineScan {
   std::exception_ptr failure;
 };
 
+// Samples of one line computed a block ahead of the walk (equations without
+// side effects only). A block that throws, such as a stop interrupting a
+// slow sample the walk might never reach, hands the rest of the line back to
+// single evaluations, which meet the interruption in sample order.
+struct LineBlock {
+  std::vector<double> coordinates;  // Q down a column, X along a row
+  std::vector<double> values;
+  std::vector<std::uint8_t> errors;
+  double fixed = 0;  // X of a column, Q of a row
+  std::int32_t first = 0;
+  std::int32_t stride = 1;
+  std::int32_t count = 0;
+  std::int32_t next = 0;  // the walk's next sample, if it stays on the block's rows
+  bool off = true;
+};
+
+// Coarse samples of a column ahead of the walk: a refinement that moves the
+// walk off their rows leaves the rest unused, so a block stays short.
+constexpr std::int32_t ColumnBlock = 64;
+constexpr std::int32_t RowBlock = 256;
+
 class Tracer {
  public:
   Tracer(QImage& image, DrawContext& context, const TraceOptions& options)
@@ -61,8 +82,11 @@ class Tracer {
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
   bool ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out);
-  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out);
-  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out);
+  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block);
+  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block);
+  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+                LineBlock& block);
+  bool FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block);
   bool Commit(Pass pass, std::int32_t line, const LineScan& scan);
   int SignAt(double x, InterpreterGlobals& g, LineScan& out);
   int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out);
@@ -73,6 +97,10 @@ class Tracer {
   // Sample coordinates are stored values, rounded once from long double.
   double SampleX(std::int32_t c) const { return c * static_cast<long double>(dx_) + ViewXMin; }
   double SampleY(std::int32_t r) const { return ViewYMax - r * static_cast<long double>(dy_); }
+  // SampleX and SampleY looked up, for the blocks of every column and row.
+  void MakeTables();
+  // The row pass reaches 10 lines beyond the marks, which lie within 1..W and 1..H.
+  static constexpr std::int32_t TableMargin = 10;
 
   QImage& image_;
   DrawContext& context_;
@@ -81,6 +109,9 @@ class Tracer {
   TraceOptions options_;
   std::string text_;
   std::optional<CompiledExpression> compiled_;
+  bool blocks_ = false;
+  std::vector<double> xs_;  // SampleX(c) from c = -TableMargin on
+  std::vector<double> ys_;  // SampleY(r) from r = -TableMargin on
   std::optional<LinePool> pool_;
   // Each worker writes its globals at every sample: a cache line apiece.
   struct alignas(64) WorkerGlobals {
@@ -125,10 +156,20 @@ void Tracer::Prepare() {
   int threads = options_.Threads;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (compiled_->HasSideEffects()) threads = 1;
+  // Samples computed ahead must not write P or draw.
+  blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
+  if (blocks_) MakeTables();
   if (threads > 1) {
     pool_.emplace(threads);
     workerGlobals_.resize(static_cast<std::size_t>(threads));
   }
+}
+
+void Tracer::MakeTables() {
+  xs_.resize(static_cast<std::size_t>(width_ + 2 * TableMargin + 1));
+  ys_.resize(static_cast<std::size_t>(height_ + 2 * TableMargin + 1));
+  for (std::size_t k = 0; k < xs_.size(); ++k) xs_[k] = SampleX(static_cast<std::int32_t>(k) - TableMargin);
+  for (std::size_t k = 0; k < ys_.size(); ++k) ys_[k] = SampleY(static_cast<std::int32_t>(k) - TableMargin);
 }
 
 void Tracer::Run() {
@@ -181,11 +222,14 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineS
   out.evaluations = 0;
   out.interrupted = false;
   out.failure = nullptr;
+  thread_local LineBlock block;
+  block.count = 0;
+  block.off = !blocks_;
   try {
     if (pass == Pass::Columns) {
-      ScanColumn(line, g, out);
+      ScanColumn(line, g, out, block);
     } else {
-      ScanRow(line, g, out);
+      ScanRow(line, g, out, block);
     }
   } catch (const EvaluationInterrupted&) {
     out.interrupted = true;
@@ -208,14 +252,63 @@ int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan&
   return SignAt(x, g, out);
 }
 
+// The sign at row or column `at` of the line from a block, computed anew
+// from `at` on when `at` is none of its samples; 0 when blocks are off. It
+// counts as one evaluation and leaves VarQ and EvalError as that sample's own
+// evaluation leaves them.
+int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+                      LineBlock& block) {
+  if (block.off) return 0;
+  if (block.next >= block.count || at != block.first + block.next * block.stride) {
+    if (!FillBlock(pass, at, last, g, block)) return 0;
+  }
+  const std::size_t i = static_cast<std::size_t>(block.next++);
+  ++out.evaluations;
+  g.VarQ = pass == Pass::Columns ? block.coordinates[i] : block.fixed;
+  g.EvalError = block.errors[i];
+  return block.values[i] >= 0 ? 1 : -1;
+}
+
+bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block) {
+  const bool column = pass == Pass::Columns;
+  block.stride = column ? 3 : 1;
+  block.first = at;
+  block.next = 0;
+  block.count = std::min(column ? ColumnBlock : RowBlock, (last - at) / block.stride + 1);
+  const std::size_t n = static_cast<std::size_t>(block.count);
+  block.coordinates.resize(n);
+  block.values.resize(n);
+  block.errors.resize(n);
+  const std::vector<double>& table = column ? ys_ : xs_;
+  const std::int64_t from = std::int64_t{at} + TableMargin;
+  const std::int64_t to = from + std::int64_t{block.stride} * (block.count - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = static_cast<std::size_t>(from) + i * static_cast<std::size_t>(block.stride);
+    const bool tabled = from >= 0 && to < static_cast<std::int64_t>(table.size());
+    const std::int32_t sample = at + static_cast<std::int32_t>(i) * block.stride;
+    block.coordinates[i] = tabled ? table[k] : column ? SampleY(sample) : SampleX(sample);
+  }
+  try {
+    compiled_->EvaluateBlock(column ? CompiledExpression::Along::Q : CompiledExpression::Along::X, block.fixed,
+                             block.coordinates.data(), n, block.values.data(), block.errors.data(), g);
+  } catch (...) {
+    block.off = true;
+    block.count = 0;
+    return false;
+  }
+  return true;
+}
+
 // Every third row, each sign change refined to the first of the three rows
 // whose sign differs. The next sample is three rows below the refined row,
 // and Prev keeps the sign of the coarse sample: both shape the marks.
-void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out) {
+void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
   const double x = SampleX(c);
+  block.fixed = x;
   int prev = 0;
   for (std::int32_t r = 1; r <= height_; r += 3) {
-    const int sign = SignAtRow(x, r, g, out);
+    int sign = BlockSign(Pass::Columns, r, height_, g, out, block);
+    if (sign == 0) sign = SignAtRow(x, r, g, out);
     if (prev != 0 && sign != prev) {
       if (SignAtRow(x, r - 2, g, out) != prev) {
         r -= 2;
@@ -230,12 +323,19 @@ void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out) {
 
 // Full resolution inside the column pass's box, enlarged by 10, to catch the
 // nearly vertical parts a column misses.
-void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out) {
+void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
   const HitBox& box = summary_.LastHitBox;
-  g.VarQ = SampleY(r);
+  const double y = SampleY(r);
+  block.fixed = y;
+  g.VarQ = y;
   int prev = 0;
-  for (std::int32_t c = box.MinColumn - 10; c <= box.MaxColumn + 10; ++c) {
-    const int sign = SignAt(SampleX(c), g, out);
+  const std::int32_t last = box.MaxColumn + 10;
+  for (std::int32_t c = box.MinColumn - 10; c <= last; ++c) {
+    int sign = BlockSign(Pass::Rows, c, last, g, out, block);
+    if (sign == 0) {
+      g.VarQ = y;
+      sign = SignAt(SampleX(c), g, out);
+    }
     if (prev != 0 && sign != prev) out.marks.push_back(c);
     prev = sign;
   }

@@ -31,6 +31,9 @@ struct TraceSummary {
 // defaults are the fastest.
 struct TraceOptions {
   bool Compiled = true;  // false: the equation text is read anew for every sample
+  // Compiled equations without side effects: the samples of a line in blocks,
+  // each step over a whole block.
+  bool Blocks = true;
   // 0: one per core. Equations with side effects (";", MCARLO, F1..F5)
   // always run in sample order on one thread.
   int Threads = 0;

@@ -2,65 +2,15 @@
 // P and random draws on generated expressions that use the whole language.
 // ORVANA_DIFF_CASES=N raises the number of generated expressions.
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "eval_rows.h"
+#include "expression_generator.h"
 #include "interp/compiled.h"
-#include "interp/function_names.h"
 
 namespace orvana::test {
 namespace {
-
-const std::vector<std::string> Atoms = {
-    "X", "Y", "Q", "P", "R", "PI", "PHI", "PH", "\xC9", "K1", "K3", "K9", "K", "0", "1", "2", "3",
-    "0.5", ".5", "5.", ".", "1.2.3", "2.5\xE9" "3", "7", "10", "99999", "1,5", "0.001", "1e3", "x",
-    "?", " ", "2 5", "PHX"};
-const std::vector<std::string> Operators = {"+", "-", "*", "/", "%", "~", "^", "\\", "<", ">", "&",
-                                            "#", ";", "\xB7", "?", "E", "x", "Y", ",", " "};
-const std::vector<std::string> Openers = {"(", "[", "|", "(-X^", "-"};
-const std::vector<std::string> Closers = {")", "]", "|", "", ""};
-// Abbreviations and names that fail on purpose are in here too.
-const std::vector<std::string> ExtraNames = {"W", "SQ", "ARCS", "HEA", "IN", "HE", "T", "B", "A",
-                                             "C", "E", "F", "L", "S", "V", "GAMM", "ZZ", "SIN+X"};
-
-class ExpressionGenerator {
- public:
-  explicit ExpressionGenerator(unsigned seed) : random_(seed) {
-    for (std::size_t start = 0; start < FunctionTable.size();) {
-      const auto end = FunctionTable.find(' ', start);
-      names_.emplace_back(FunctionTable.substr(start, end - start));
-      if (end == std::string_view::npos) break;
-      start = end + 1;
-    }
-    names_.insert(names_.end(), ExtraNames.begin(), ExtraNames.end());
-  }
-
-  std::string Expression(int depth = 0) {
-    std::string text = Operand(depth);
-    const int operators = Pick(4);
-    for (int i = 0; i < operators; ++i) text += Choose(Operators) + Operand(depth);
-    if (Pick(8) == 0) text += Choose(Operators);  // a trailing character
-    return text;
-  }
-
- private:
-  std::string Operand(int depth) {
-    const int kind = depth > 3 ? 0 : Pick(10);
-    if (kind <= 4) return (Pick(6) == 0 ? "-" : "") + Choose(Atoms);
-    if (kind <= 6) return Choose(Openers) + Expression(depth + 1) + Choose(Closers);
-    return Choose(names_) + (Pick(10) == 0 ? "" : "(") + Expression(depth + 1) + Choose(Closers);
-  }
-
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  const std::string& Choose(const std::vector<std::string>& from) {
-    return from[static_cast<std::size_t>(Pick(static_cast<int>(from.size())))];
-  }
-
-  std::mt19937 random_;
-  std::vector<std::string> names_;
-};
 
 struct Outcome {
   double value;
