@@ -48,6 +48,7 @@ class Summary {
     PrintSamples();
     PrintNatives();
     PrintDrawings();
+    PrintVerified();
   }
 
  private:
@@ -61,8 +62,7 @@ class Summary {
     std::printf("\nNanoseconds per sample (median of repetitions), P = 1:\n");
     std::printf("%-32s %10s %10s %10s %9s %9s\n", "preset", "reading", "compiled", "muparser", "read/cmp", "mup/cmp");
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      char key[8];
-      std::snprintf(key, sizeof key, "%02zu", i);
+      const std::string key = PresetKey(i);
       const double reading = PerSample("reading", key);
       const double compiled = PerSample("compiled", key);
       const double muparser = PerSample("muparser", key);
@@ -86,8 +86,7 @@ class Summary {
   void PrintNatives() {
     std::printf("\nCompiled against native C++ with the same long double steps:\n");
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      char key[8];
-      std::snprintf(key, sizeof key, "%02zu", i);
+      const std::string key = PresetKey(i);
       const double native = PerSample("native", key);
       if (native == 0) continue;
       const double compiled = PerSample("compiled", key);
@@ -108,18 +107,46 @@ class Summary {
     }
   }
 
+  void PrintVerified() {
+    std::printf("\nVerified against sign-change drawings, 755 x 681, zoom 1, P = 1, all cores:\n");
+    std::vector<double> proofs;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < Presets.size(); ++i) {
+      const auto proof = seconds_.find("verified/proof/" + PresetKey(i));
+      const auto fast = seconds_.find("verified/fast/" + PresetKey(i));
+      if (proof == seconds_.end() || fast == seconds_.end()) continue;
+      proofs.push_back(proof->second);
+      ratios.push_back(proof->second / fast->second);
+      std::printf("%-32.32s fast %8.1f ms, verified %8.1f ms, verified / fast %6.1f\n",
+                  std::string(Presets[i].Name).c_str(), fast->second * 1e3, proof->second * 1e3, ratios.back());
+    }
+    if (proofs.empty()) return;
+    std::printf("over %zu presets: verified median %.1f ms, slowest %.1f ms (target well under 1000); "
+                "median verified / fast %.1f\n",
+                proofs.size(), Median(proofs) * 1e3, *std::max_element(proofs.begin(), proofs.end()) * 1e3,
+                Median(ratios));
+  }
+
   const std::map<std::string, double>& seconds_;
   std::vector<double> readingRatios_;
   std::vector<double> muparserRatios_;
 };
 
 }  // namespace
+
+std::string PresetKey(std::size_t preset) {
+  char key[8];
+  std::snprintf(key, sizeof key, "%02zu", preset);
+  return key;
+}
+
 }  // namespace orvana::bench
 
 int main(int argc, char** argv) {
   using namespace orvana::bench;
   RegisterSampleBenchmarks();
   RegisterDrawingBenchmarks();
+  RegisterVerifiedBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;
