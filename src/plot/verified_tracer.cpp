@@ -31,8 +31,9 @@ constexpr int SubpixelLevels = 3;
 
 enum class Answer : std::uint8_t { Off, On, Undecided };
 
-// Signs of F proven at points of a box on which F is continuous.
-enum SignBit : std::uint8_t { Positive = 1, Negative = 2, BothSigns = 3 };
+// What F's value at a point proves: a sign, an exact zero, or nothing.
+// Signs proven in a box on which F is continuous are collected together.
+enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4, NotYet = 8 };
 
 struct PixelMark {
   std::int32_t c;
@@ -94,19 +95,24 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
            {cm + 1, range.C1, rm + 1, range.R1}}};
 }
 
-// Where a box is probed (Place of X and of Q): the whole pixel on its
-// corners first, which settle most curve pixels; every box on its centre
-// and the midpoints of its edges, which are the corners of its parts.
-constexpr std::array<std::array<int, 2>, 4> Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
+// Where a box is probed (Place of X and of Q): a pixel on its corners, its
+// centre and the midpoints of its edges; its parts on their centres.
+using Points = std::array<std::array<int, 2>, 4>;
+constexpr Points Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
 constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}};
 
 // Searches the pixels of one tile with the drawing's globals, which no one
 // writes while a pass runs.
 class TileSearch {
  public:
-  TileSearch(const IntervalExpression& f, const InterpreterGlobals& g, const CurveFamily& family, TileResult& out)
-      : f_(f), g_(g), family_(family), out_(out) {}
+  TileSearch(const IntervalExpression& f, const InterpreterGlobals& g, const CurveFamily& family,
+             const PixelRange& tile, TileResult& out)
+      : f_(f), g_(g), family_(family), tile_(tile), out_(out),
+        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {}
 
+  void Run() { SearchRange(tile_); }
+
+ private:
   void SearchRange(const PixelRange& range) {
     if (range.SinglePixel()) {
       const Answer answer = SearchPixel(range.C0, range.R0);
@@ -119,59 +125,112 @@ class TileSearch {
     for (int i = 0; i < parts; ++i) SearchRange(split[static_cast<std::size_t>(i)]);
   }
 
- private:
   Enclosure Evaluate(const Box& box) {
     ++out_.evaluations;
     return f_.Evaluate(box.X, box.Q, g_);
   }
 
-  Answer SearchPixel(std::int32_t c, std::int32_t r) { return Search(PixelBox(family_, {c, c, r, r}), 0, nullptr); }
-
-  // `scope` collects the signs proven inside the largest box around this
-  // one, within the pixel, on which F is continuous: two of them of
-  // opposite sign enclose a zero on the segment between them.
-  Answer Search(const Box& box, int level, std::uint8_t* scope) {
+  // Where F is continuous on the whole pixel, any two points of it may
+  // prove a zero, so the parts serve only to exclude it; once one eighth
+  // cannot be excluded the pixel can only be on the curve or undecided, and
+  // the points decide which: the corners settle most pixels the curve
+  // crosses.
+  Answer SearchPixel(std::int32_t c, std::int32_t r) {
+    const Box box = PixelBox(family_, {c, c, r, r});
     const Enclosure enclosure = Evaluate(box);
     if (ExcludesZero(enclosure.Value)) return Answer::Off;
-    std::uint8_t own = 0;
-    if (scope == nullptr && enclosure.Continuous) scope = &own;
     if (!Finite(box)) return Answer::Undecided;
-    if (scope != nullptr && Probe(box, level, *scope)) return Answer::On;
+    if (!enclosure.Continuous) return SearchParts(box, 0, nullptr);
+    std::uint8_t signs = 0;
+    if (ProbeCorners(c, r, box, signs)) return Answer::On;
+    if (PartsExcluded(box, 0)) return Answer::Off;
+    const bool on = ProbeAll(box, CentreAndMidpoints, signs) || ProbeCentres(box, 1, signs);
+    return on ? Answer::On : Answer::Undecided;
+  }
+
+  // A corner is shared by up to four pixels of the tile and evaluated once.
+  bool ProbeCorners(std::int32_t c, std::int32_t r, const Box& box, std::uint8_t& signs) {
+    const std::int32_t columns = tile_.C1 - tile_.C0 + 2;
+    for (const auto& [right, lower] : {std::pair{0, 1}, {1, 0}, {0, 0}, {1, 1}}) {
+      const std::int32_t k = c - tile_.C0 + right;
+      const std::int32_t m = r - tile_.R0 + lower;
+      std::uint8_t& sign = cornerSigns_[static_cast<std::size_t>(m * columns + k)];
+      if (sign == NotYet) sign = SignAt(right ? box.X.Hi : box.X.Lo, lower ? box.Q.Lo : box.Q.Hi);
+      if (Proves(sign, signs)) return true;
+    }
+    return false;
+  }
+
+  bool PartsExcluded(const Box& box, int level) {
+    for (int i = 0; i < 4; ++i) {
+      const Box part = Quarter(box, i);
+      if (ExcludesZero(Evaluate(part).Value)) continue;
+      if (level + 1 == SubpixelLevels || !PartsExcluded(part, level + 1)) return false;
+    }
+    return true;
+  }
+
+  bool ProbeCentres(const Box& box, int level, std::uint8_t& signs) {
+    if (level == SubpixelLevels) return false;
+    for (int i = 0; i < 4; ++i)
+      if (ProbeAt(Quarter(box, i), 1, 1, signs)) return true;
+    for (int i = 0; i < 4; ++i)
+      if (ProbeCentres(Quarter(box, i), level + 1, signs)) return true;
+    return false;
+  }
+
+  // A pixel with a possible jump: each part on which F is continuous
+  // collects its own signs, for its parts too.
+  Answer SearchParts(const Box& box, int level, std::uint8_t* scope) {
     if (level == SubpixelLevels) return Answer::Undecided;
     Answer answer = Answer::Off;
     for (int i = 0; i < 4; ++i) {
-      const Answer part = Search(Quarter(box, i), level + 1, scope);
-      if (part == Answer::On) return Answer::On;
-      if (part == Answer::Undecided) answer = Answer::Undecided;
+      const Box part = Quarter(box, i);
+      const Enclosure enclosure = Evaluate(part);
+      if (ExcludesZero(enclosure.Value)) continue;
+      std::uint8_t own = 0;
+      std::uint8_t* signs = scope == nullptr && enclosure.Continuous ? &own : scope;
+      if (signs != nullptr && ProbeAll(part, Corners, *signs)) return Answer::On;
+      const Answer inner = SearchParts(part, level + 1, signs);
+      if (inner == Answer::On) return Answer::On;
+      if (inner == Answer::Undecided) answer = Answer::Undecided;
     }
     return answer;
   }
 
   // True when the points found a zero or both signs.
-  bool Probe(const Box& box, int level, std::uint8_t& signs) {
-    if (level == 0) {
-      for (const auto& [u, v] : Corners)
-        if (ProbeAt(box, u, v, signs)) return true;
-    }
-    for (const auto& [u, v] : CentreAndMidpoints)
+  template <std::size_t N>
+  bool ProbeAll(const Box& box, const std::array<std::array<int, 2>, N>& points, std::uint8_t& signs) {
+    for (const auto& [u, v] : points)
       if (ProbeAt(box, u, v, signs)) return true;
     return false;
   }
 
   bool ProbeAt(const Box& box, int u, int v, std::uint8_t& signs) {
-    const double x = Place(box.X, u);
-    const double q = Place(box.Q, v);
+    return Proves(SignAt(Place(box.X, u), Place(box.Q, v)), signs);
+  }
+
+  std::uint8_t SignAt(double x, double q) {
     const Enclosure value = Evaluate({{x, x}, {q, q}});
-    if (value.Value.Lo == 0 && value.Value.Hi == 0 && value.Continuous) return true;
-    if (value.Value.Lo > 0) signs |= Positive;
-    if (value.Value.Hi < 0) signs |= Negative;
+    if (value.Value.Lo == 0 && value.Value.Hi == 0 && value.Continuous) return Zero;
+    if (value.Value.Lo > 0) return Positive;
+    if (value.Value.Hi < 0) return Negative;
+    return NoSign;
+  }
+
+  // True when this point, with the signs seen before, proves a zero.
+  static bool Proves(std::uint8_t sign, std::uint8_t& signs) {
+    if (sign == Zero) return true;
+    signs |= sign;
     return signs == BothSigns;
   }
 
   const IntervalExpression& f_;
   const InterpreterGlobals& g_;
   const CurveFamily& family_;
+  const PixelRange tile_;
   TileResult& out_;
+  std::vector<std::uint8_t> cornerSigns_;  // NotYet until a pixel asks
 };
 
 class VerifiedTracer {
@@ -265,7 +324,7 @@ void VerifiedTracer::Survey(const PixelRange& range) {
 void VerifiedTracer::SearchTile(std::int32_t index) {
   TileResult& out = results_[static_cast<std::size_t>(index)];
   try {
-    TileSearch(*f_, g_, family_, out).SearchRange(tiles_[static_cast<std::size_t>(index)]);
+    TileSearch(*f_, g_, family_, tiles_[static_cast<std::size_t>(index)], out).Run();
   } catch (...) {
     out.failure = std::current_exception();
   }
