@@ -1,6 +1,9 @@
 #include "interval_arith.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -103,22 +106,32 @@ double HalfUp(double v) {
 // units of 2^-64), far below the last place of a double (2^-52).
 constexpr Extended Slack = 0x1p-57L;
 
+// Bounds around the result v of + - * /. A 0 there is exact: a sum is 0
+// only when its terms cancel, and Times and Over give 0 only for a 0 operand.
 Extended Down(Extended v) {
   if (std::isnan(v)) return -INFINITY;
-  if (std::isinf(v)) return v;
+  if (std::isinf(v) || v == 0) return v;
   return v - std::fabs(v) * Slack - LDBL_TRUE_MIN;
 }
 Extended Up(Extended v) {
   if (std::isnan(v)) return INFINITY;
-  if (std::isinf(v)) return v;
+  if (std::isinf(v) || v == 0) return v;
   return v + std::fabs(v) * Slack + LDBL_TRUE_MIN;
 }
 
-Extended Times(Extended a, Extended b) { return a == 0 || b == 0 ? 0 : a * b; }
+// A result that sank below the smallest long double keeps its sign and size.
+Extended Underflowed(Extended v, bool negative) {
+  if (v != 0) return v;
+  return negative ? -LDBL_TRUE_MIN : LDBL_TRUE_MIN;
+}
+Extended Times(Extended a, Extended b) {
+  if (a == 0 || b == 0) return 0;
+  return Underflowed(a * b, (a < 0) != (b < 0));
+}
 Extended Over(Extended a, Extended b) {
   if (a == 0) return 0;
   if (b == 0) return a > 0 ? INFINITY : -INFINITY;
-  return a / b;
+  return Underflowed(a / b, (a < 0) != (b < 0));
 }
 
 Wide DivideWidePositive(Wide a, Wide b) {
@@ -131,8 +144,15 @@ Wide DivideWidePositive(Wide a, Wide b) {
 // logarithm); keeping it exact lets a root found at a point show as [0, 0].
 constexpr Extended NoZero = NAN;
 
-Extended DownFrom(Extended value, Extended argument, Extended zeroAt) { return argument == zeroAt ? 0 : Down(value); }
-Extended UpFrom(Extended value, Extended argument, Extended zeroAt) { return argument == zeroAt ? 0 : Up(value); }
+// Elsewhere a 0 from the library may be an underflow.
+Extended DownFrom(Extended value, Extended argument, Extended zeroAt) {
+  if (argument == zeroAt) return 0;
+  return value == 0 ? -LDBL_TRUE_MIN : Down(value);
+}
+Extended UpFrom(Extended value, Extended argument, Extended zeroAt) {
+  if (argument == zeroAt) return 0;
+  return value == 0 ? LDBL_TRUE_MIN : Up(value);
+}
 
 template <Extended (*F)(Extended)>
 Wide Increasing(Wide a, Extended zeroAt) {
@@ -191,8 +211,14 @@ Interval Sane(Interval a) {
   return a;
 }
 
-double Below(double v) { return v == -Infinity ? v : std::nextafter(v, -Infinity); }
-double Above(double v) { return v == Infinity ? v : std::nextafter(v, Infinity); }
+// By the bits: nextafter is a library call, and these run for most steps.
+double Above(double v) {
+  if (std::isnan(v) || v == Infinity) return v;
+  if (v == 0) return std::numeric_limits<double>::denorm_min();
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return std::bit_cast<double>(v > 0 ? bits + 1 : bits - 1);
+}
+double Below(double v) { return -Above(-v); }
 
 Interval Add(Interval a, Interval b) { return Sane({SumBounds(a.Lo, b.Lo).Lo, SumBounds(a.Hi, b.Hi).Hi}); }
 Interval Subtract(Interval a, Interval b) { return Add(a, Negated(b)); }
@@ -244,8 +270,8 @@ Interval Narrow(Wide a) {
   double hi = static_cast<double>(a.Hi);
   if (std::isnan(a.Lo)) lo = -Infinity;
   if (std::isnan(a.Hi)) hi = Infinity;
-  if (static_cast<Extended>(lo) > a.Lo) lo = std::nextafter(lo, -Infinity);
-  if (static_cast<Extended>(hi) < a.Hi) hi = std::nextafter(hi, Infinity);
+  if (static_cast<Extended>(lo) > a.Lo) lo = Below(lo);
+  if (static_cast<Extended>(hi) < a.Hi) hi = Above(hi);
   return {lo, hi};
 }
 
@@ -265,8 +291,8 @@ Wide operator/(Wide a, Wide b) {
 }
 
 Wide Square(Wide a) {
-  const Extended lo = a.Lo * a.Lo;
-  const Extended hi = a.Hi * a.Hi;
+  const Extended lo = Times(a.Lo, a.Lo);
+  const Extended hi = Times(a.Hi, a.Hi);
   if (a.Lo >= 0) return {Down(lo), Up(hi)};
   if (a.Hi <= 0) return {Down(hi), Up(lo)};
   return {0, Up(std::max(lo, hi))};
@@ -286,9 +312,9 @@ Wide Sqrt(Wide a) {
 Wide Atan(Wide a) { return Increasing<AtanL>(a, 0); }
 Wide Asin(Wide a) { return Increasing<AsinL>(a, 0); }
 Wide Acos(Wide a) {
-  const Extended lo = std::acos(std::clamp(a.Hi, -1.0L, 1.0L));
-  const Extended hi = std::acos(std::clamp(a.Lo, -1.0L, 1.0L));
-  return {std::max(Down(lo), 0.0L), Up(hi)};
+  const Extended hi = std::clamp(a.Hi, -1.0L, 1.0L);
+  const Extended lo = std::clamp(a.Lo, -1.0L, 1.0L);
+  return {std::max(DownFrom(std::acos(hi), hi, 1), 0.0L), UpFrom(std::acos(lo), lo, 1)};
 }
 Wide Tan(Wide a) { return Increasing<TanL>(a, 0); }
 

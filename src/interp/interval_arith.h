@@ -25,7 +25,8 @@ bool IsPoint(Interval a);
 // NaN ends (from inf - inf and the like) become infinite ends.
 Interval Sane(Interval a);
 
-// The largest double below / smallest above v (v itself for infinities).
+// The largest double below / smallest above v; beyond the largest double
+// the infinity itself.
 double Below(double v);
 double Above(double v);
 

@@ -1,6 +1,7 @@
 // The interval reading: a third backend of the reader. It records the steps
 // of the expression once, in reading order, and runs them on intervals for
 // every box, carrying what each step may leave in EvalError.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -19,10 +20,11 @@ struct Step {
   enum class Kind : std::uint8_t { Number, X, Q, P, R, K, Negate, IntegerPart, Absolute, Binary, Function, Fail };
   Kind kind;
   char op = 0;        // Binary
-  int code = 0;       // Function; K: the index 1..5
+  int code = 0;       // K: the index 1..5
   std::int32_t left = 0;
   std::int32_t right = 0;
   double number = 0;  // Number
+  interval::IntervalFunction function = nullptr;
 };
 
 }  // namespace
@@ -63,8 +65,9 @@ class Recorder {
   }
 
   Value Function(int code, Value t) {
-    if (interval::FindIntervalFunction(code) == nullptr) Refuse(FindFunction(code)->name);
-    return Emit({.kind = Step::Kind::Function, .code = code, .left = t});
+    const interval::IntervalFunction function = interval::FindIntervalFunction(code);
+    if (function == nullptr) Refuse(FindFunction(code)->name);
+    return Emit({.kind = Step::Kind::Function, .left = t, .function = function});
   }
 
   void Fail() { Emit({.kind = Step::Kind::Fail}); }
@@ -91,10 +94,10 @@ class Recorder {
   Value p_ = -1;
 };
 
-Interval RunStep(const Step& s, const std::vector<Interval>& slots, Interval x, Interval q,
-                 const InterpreterGlobals& g, Flow& f) {
+Interval RunStep(const Step& s, const Interval* slots, Interval x, Interval q, const InterpreterGlobals& g,
+                 Flow& f) {
   using Kind = Step::Kind;
-  const auto at = [&](std::int32_t i) { return slots[static_cast<std::size_t>(i)]; };
+  const auto at = [&](std::int32_t i) { return slots[i]; };
   switch (s.kind) {
     case Kind::Number: return interval::Point(s.number);
     case Kind::X: return x;
@@ -106,7 +109,7 @@ Interval RunStep(const Step& s, const std::vector<Interval>& slots, Interval x, 
     case Kind::IntegerPart: return interval::IntegerBracketRange(at(s.left), f);
     case Kind::Absolute: return interval::Magnitude(at(s.left));
     case Kind::Binary: return interval::ApplyOperator(s.op, at(s.left), at(s.right), s.left == s.right, f);
-    case Kind::Function: return interval::FindIntervalFunction(s.code)(at(s.left), f, g);
+    case Kind::Function: return s.function(at(s.left), f, g);
     case Kind::Fail:
       f.Codes = interval::Code(1);
       f.Jump();
@@ -114,6 +117,9 @@ Interval RunStep(const Step& s, const std::vector<Interval>& slots, Interval x, 
   }
   return interval::Entire();
 }
+
+// Slots on the stack for expressions of up to this many steps.
+constexpr std::size_t InlineSlots = 64;
 
 }  // namespace
 
@@ -141,11 +147,13 @@ const std::string& IntervalExpression::Unverifiable() const { return tape_->unve
 Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g) const {
   if (!tape_->unverifiable.empty()) return {interval::Entire(), false};
   if (tape_->result < 0) return {{0, 0}, false};
-  thread_local std::vector<Interval> slots;
-  slots.resize(tape_->steps.size());
+  const std::vector<Step>& steps = tape_->steps;
+  std::array<Interval, InlineSlots> inlineSlots;
+  std::vector<Interval> manySlots(steps.size() > InlineSlots ? steps.size() : 0);
+  Interval* slots = steps.size() > InlineSlots ? manySlots.data() : inlineSlots.data();
   Flow f;
-  for (std::size_t i = 0; i < tape_->steps.size(); ++i) slots[i] = RunStep(tape_->steps[i], slots, x, q, g, f);
-  Interval v = slots[static_cast<std::size_t>(tape_->result)];
+  for (std::size_t i = 0; i < steps.size(); ++i) slots[i] = RunStep(steps[i], slots, x, q, g, f);
+  Interval v = slots[tape_->result];
   // The final clamp, upper side only.
   if (v.Hi > OverflowLimit) {
     v = {std::min(v.Lo, OverflowLimit), OverflowLimit};

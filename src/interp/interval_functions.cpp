@@ -27,14 +27,6 @@ Wide W(double v) { return Widen(Point(v)); }
 Wide W(Interval a) { return Widen(a); }
 Wide Half(Wide a) { return a / Wide{2, 2}; }
 
-// A function that is monotone on [lo, hi], from its value at a point.
-template <class AtPoint>
-Interval MonotoneByEnds(double lo, double hi, bool increasing, AtPoint at) {
-  const Interval a = at(lo);
-  const Interval b = at(hi);
-  return increasing ? Interval{a.Lo, b.Hi} : Interval{b.Lo, a.Hi};
-}
-
 // --- Powers, roots, exponentials and logarithms -----------------------------------
 
 Interval Sqr(Interval t, Flow& f, const InterpreterGlobals&) {

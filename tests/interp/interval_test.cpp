@@ -5,11 +5,15 @@
 // ORVANA_INTERVAL_CASES=N raises the number of generated expressions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "interp/fktint.h"
@@ -81,14 +85,22 @@ class ExpressionGenerator {
   std::mt19937 random_;
 };
 
-// Boxes at full precision: random 53-bit centres, widths from 1e-12 to 10.
+// Boxes at full precision: random 53-bit centres, some near the whole and
+// half numbers where steps and domains change, some far out; widths from
+// 1e-14 to 30.
 class BoxGenerator {
  public:
   explicit BoxGenerator(unsigned seed) : random_(seed) {}
 
   Interval Side() {
-    const double centre = std::uniform_real_distribution<double>(-6, 6)(random_);
-    const double width = std::pow(10.0, std::uniform_real_distribution<double>(-12, 1)(random_));
+    const double u = std::uniform_real_distribution<double>(-1, 1)(random_);
+    double centre = 6 * u;
+    switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
+      case 0: centre = std::round(2 * centre) / 2 + u * 1e-9; break;
+      case 1: centre = 1000 * u; break;
+      default: break;
+    }
+    const double width = std::pow(10.0, std::uniform_real_distribution<double>(-14, 1.5)(random_));
     return {centre - width / 2, centre + width / 2};
   }
 
@@ -113,21 +125,42 @@ std::string Describe(const std::string& text, Interval x, Interval q) {
 
 // Along the segment from a to b, halving towards the larger difference: a
 // jump keeps its size, a continuous function's difference shrinks to the
-// effect of one rounding (which roots near 0 magnify: a cube root turns
-// 1e-16 into 5e-6).
-bool HoldsJump(const std::string& text, double ax, double aq, double bx, double bq) {
+// effect of rounding. Two kinds of continuous functions still differ a lot
+// between neighbouring doubles, and do not count: one that swings wildly
+// there (the cosine of a huge, steep argument) shows no steady jump a few
+// doubles further out; one whose rounding errors are magnified (a root near
+// 0, a pole behind a rounded argument) has wide point enclosures.
+bool HoldsJump(const IntervalExpression& expression, const std::string& text, double ax, double aq, double bx,
+               double bq) {
   double s = 0;
   double t = 1;
-  auto at = [&](double u) { return Evaluate(text, ax + u * (bx - ax), aq + u * (bq - aq)); };
+  auto x = [&](double u) { return ax + u * (bx - ax); };
+  auto q = [&](double u) { return aq + u * (bq - aq); };
+  auto at = [&](double u) { return Evaluate(text, x(u), q(u)); };
   for (int i = 0; i < 80; ++i) {
     const double m = (s + t) / 2;
     if (m <= s || m >= t) break;
     if (std::fabs(at(m) - at(s)) >= std::fabs(at(t) - at(m))) t = m;
     else s = m;
   }
-  const double u = at(s);
-  const double v = at(t);
-  return std::fabs(u - v) > 1e-3 * (1 + std::fabs(u));
+  const double jump = at(t) - at(s);
+  if (!(std::fabs(jump) > 1e-3 * (1 + std::fabs(at(s))))) return false;
+  auto width = [&](double u) {
+    const Interval e = expression.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0)).Value;
+    return e.Hi - e.Lo;
+  };
+  if (!(std::fabs(jump) > width(s) + width(t))) return false;
+  // A step that moves each coordinate by at least one double.
+  auto place = [&](double a, double b) {
+    const double v = std::fabs(a + s * (b - a));
+    return b == a ? 0 : (std::nextafter(v, INFINITY) - v) / std::fabs(b - a);
+  };
+  const double unit = std::max({t - s, place(ax, bx), place(aq, bq)});
+  for (int k = 1; k <= 8; ++k) {
+    const double step = k * unit;
+    if (!(std::fabs(at(t + step) - at(s - step) - jump) < std::fabs(jump) / 2)) return false;
+  }
+  return true;
 }
 
 TEST(IntervalExpression, EnclosesEveryValueOnGeneratedExpressions) {
@@ -158,11 +191,56 @@ TEST(IntervalExpression, EnclosesEveryValueOnGeneratedExpressions) {
       for (int k = 0; k < 2; ++k) {
         const double ax = boxes.Inside(x, 2), aq = boxes.Inside(q, 2);
         const double bx = boxes.Inside(x, 2), bq = boxes.Inside(q, 2);
-        EXPECT_FALSE(HoldsJump(text, ax, aq, bx, bq)) << Describe(text, x, q) << " claimed continuous";
+        EXPECT_FALSE(HoldsJump(expression, text, ax, aq, bx, bq)) << Describe(text, x, q) << " claimed continuous";
       }
     }
   }
-  EXPECT_GT(checkedContinuous, cases / 4);
+  EXPECT_GT(checkedContinuous, cases / 10);
+}
+
+// Every covered function and operator on small and larger boxes around the
+// points where the language changes pieces: the enclosure holds the values
+// at the corners and the centre, and a box claimed continuous shows no jump
+// along its diagonals.
+TEST(IntervalExpression, HoldsAroundThePointsWherePiecesChange) {
+  std::vector<std::string> texts;
+  for (const char* name :
+       {"SQR", "SQRT", "EXP", "LN", "ABS", "SIN", "COS", "TAN", "ARCCOS", "LG", "ARCTAN", "SINH", "COSH", "TANH",
+        "INT", "SGN", "COT", "LD", "ARCSIN", "ARSINH", "ARCOSH", "ARTANH", "SEC", "GAUSS", "WURZEL3", "WURZEL4",
+        "LOG", "CSC", "WP", "FRAC", "EXPP", "HEAVISIDE", "SINW", "COSW", "TANW", "COTW", "ARCTANW", "ARCSINW",
+        "GSUMME", "ARCCOT", "ARCSEC", "ARCCSC"})
+    texts.push_back(std::string(name) + "(X)");
+  for (const char* op : {"+", "-", "*", "/", "%", "~", "^", "\\", "<", ">", "&", "#"}) texts.push_back("X" + std::string(op) + "Q");
+  for (const char* text : {"[X]", "|X|", "X^0.5", "X^(0-1)", "X^7", "X^8", "X\\3", "X~3", "LN(X)^2", "INT(X)~2",
+                           "X*X*X*X*X*X*X*X*X*X*X"})
+    texts.push_back(text);
+  const double points[] = {0, 1, -1, 0.5, -0.5, 2, -2, 3, 1e-10, -1e-10, 16, 50, -50, 1.5707963267948966,
+                           3.141592653589793, 90, 180, 1e10, -1e10, 0x1p63, 1e300};
+  for (const std::string& text : texts) {
+    const IntervalExpression expression(text);
+    for (const double c : points) {
+      for (const double w : {1e-9, 0.3, 1.5}) {
+        const Interval x{c - w * std::max(1.0, std::fabs(c)) * 1e-3, c + w};
+        for (const Interval q : {x, Interval{2, 2}, Interval{-0.75, -0.25}, Interval{0.5, 3.5}}) {
+          // "~" takes as many passes as its right operand says.
+          if (text.find('~') != std::string::npos && q.Hi > 1000) continue;
+          const Enclosure e = expression.Evaluate(x, q, Globals(0));
+          const std::pair<double, double> corners[] = {
+              {x.Lo, q.Lo}, {x.Hi, q.Hi}, {x.Lo, q.Hi}, {x.Hi, q.Lo}, {(x.Lo + x.Hi) / 2, (q.Lo + q.Hi) / 2}};
+          for (const auto& [px, pq] : corners) {
+            const double v = Evaluate(text, px, pq);
+            if (std::isnan(v)) continue;
+            EXPECT_TRUE(e.Value.Lo <= v && v <= e.Value.Hi)
+                << Describe(text, x, q) << ": value " << v << " at (" << px << ", " << pq << ")";
+          }
+          if (e.Continuous) {
+            EXPECT_FALSE(HoldsJump(expression, text, x.Lo, q.Lo, x.Hi, q.Hi)) << Describe(text, x, q);
+            EXPECT_FALSE(HoldsJump(expression, text, x.Lo, q.Hi, x.Hi, q.Lo)) << Describe(text, x, q);
+          }
+        }
+      }
+    }
+  }
 }
 
 // Where the range is known exactly the enclosure holds it and is hardly
@@ -213,6 +291,73 @@ TEST(IntervalExpression, SharpCasesAreTight) {
     EXPECT_NEAR(got.Value.Hi, row.hi, 4e-15 * std::max(1.0, std::fabs(row.hi)));
     EXPECT_EQ(got.Continuous, row.continuous);
   }
+}
+
+// A jump, pole, domain edge, failure or clamp inside the box makes it not
+// continuous; a box that stays on one piece is.
+TEST(IntervalExpression, ContinuityFollowsThePieces) {
+  struct Row {
+    std::string text;
+    Interval x, q;
+    bool continuous;
+    int line = __builtin_LINE();
+  };
+  const Row rows[] = {
+      {"SGN(X)", {-1, 1}, {0, 0}, false},       {"SGN(X)-0.5", {1, 2}, {0, 0}, true},
+      {"1/X", {-1, 1}, {0, 0}, false},          {"1/X", {1, 2}, {0, 0}, true},
+      {"TAN(X)-Q", {1, 2}, {0, 0}, false},      {"TAN(X)-Q", {0, 1}, {-1, 1}, true},
+      {"INT(X)", {0.5, 1.5}, {0, 0}, false},    {"[X]", {0.25, 0.75}, {0, 0}, true},
+      {"[X]", {-2, -1.5}, {0, 0}, false},       {"HEAVISIDE(X)", {1, 2}, {0, 0}, true},
+      {"LN(X)", {-1, 1}, {0, 0}, false},        {"LN(X)", {1, 2}, {0, 0}, true},
+      {"SQRT(X)", {-1, 1}, {0, 0}, false},      {"SQRT(X)", {0, 1}, {0, 0}, true},
+      {"FRAC(X)", {-0.5, 0.5}, {0, 0}, true},   {"FRAC(X)", {0.5, 1.5}, {0, 0}, false},
+      {"ARCTANW(X)", {-1, 1}, {0, 0}, false},   {"ARCCOT(X)", {0.5, 2}, {0, 0}, true},
+      {"ARCCOT(X)", {-1, 1}, {0, 0}, false},    {"ARCSIN(X)", {-2, 0}, {0, 0}, false},
+      {"X^0.5", {1, 2}, {0, 0}, true},          {"X^0.5", {0, 1}, {0, 0}, false},
+      {"99999*99999*X", {1, 2}, {0, 0}, false}, {"EXP(X)", {40, 60}, {0, 0}, false},
+      {"INT(X)^2", {0.25, 0.75}, {0, 0}, true}, {"X~2", {3, 4}, {0, 0}, true},
+      {"X~Q", {3, 4}, {1.5, 2.5}, false},       {"X%3", {7, 7.25}, {0, 0}, true},
+      {"X%3", {7, 8}, {0, 0}, false},           {"SIN(X)/X", {-1, 1}, {0, 0}, false},
+      {"X?1", {1, 2}, {0, 0}, false},            {"X*X+Q*Q-4", {-3, 3}, {-3, 3}, true},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Enclose(row.text, row.x, row.q).Continuous, row.continuous)
+        << "row at line " << row.line << ": " << row.text;
+}
+
+// Anything that writes P, draws, calls a user text or a special function is
+// refused, named as the language spells it, the first one in reading order.
+TEST(IntervalExpression, NamesWhatCannotBeVerified) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"X*X+Q*Q-4", ""},     {"ZZ(X)+SIN(X", ""},  {"MCARLO(X)", "MCARLO"},   {"X;2", ";"},
+      {"LOG(X;2)", ";"},     {"F1(X)", "F1"},       {"F(X)", "F1"},            {"F5(X)", "F5"},
+      {"TIME(X)", "TIME"},   {"TI(X)", "TIME"},     {"EULERPHI(X)", "EULERPHI"}, {"GAMMA(X)", "GAMMA"},
+      {"GA(X)", "GAMMA"},    {"GAMMALN(X)", "GAMMALN"}, {"DIGAMMA(X)", "DIGAMMA"}, {"BETA(X)", "BETA"},
+      {"BES(X)", "BESSJ0"},  {"BESSJ1(X)", "BESSJ1"}, {"SI(X)", "SI"},          {"CI(X)", "CI"},
+      {"EI(X)", "EI"},       {"AI(X)", "AI"},       {"BI(X)", "BI"},           {"SN(X)", "SN"},
+      {"CN(X)", "CN"},       {"DN(X)", "DN"},       {"SIN(X)+MCARLO(1)+F2(X)", "MCARLO"},
+  };
+  for (const auto& [text, name] : rows) EXPECT_EQ(IntervalExpression(text).Unverifiable(), name) << text;
+}
+
+// One expression, many threads at once: each gets what it gets alone.
+TEST(IntervalExpression, EvaluatesOnManyThreadsAtOnce) {
+  const IntervalExpression expression("SIN(X)*COS(Q)+X^3/(1+Q*Q)-LN(2+X)");
+  const InterpreterGlobals g = Globals(0);
+  auto box = [](int i) { return Interval{-1 + i * 0.001, -1 + i * 0.001 + 0.01}; };
+  std::vector<Enclosure> alone;
+  for (int i = 0; i < 2000; ++i) alone.push_back(expression.Evaluate(box(i), box(2000 - i), g));
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches = 0;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        const Enclosure e = expression.Evaluate(box(i), box(2000 - i), g);
+        if (e.Value.Lo != alone[i].Value.Lo || e.Value.Hi != alone[i].Value.Hi) ++mismatches;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
