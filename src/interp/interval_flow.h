@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "fktint.h"
 #include "interval_arith.h"
@@ -74,6 +76,18 @@ Interval IntegerBracketRange(Interval t, Flow& f);
 
 // A function of the language over an interval argument; g supplies P.
 using IntervalFunction = Interval (*)(Interval t, Flow& f, const InterpreterGlobals& g);
+
+struct FunctionRow {
+  std::string_view Name;
+  IntervalFunction Function;
+};
+
+// SIN to ARCSINW, in radians and degrees.
+std::span<const FunctionRow> TrigonometricFunctions();
+
+inline Wide W(double v) { return Widen(Point(v)); }
+inline Wide W(Interval a) { return Widen(a); }
+inline Wide Half(Wide a) { return a / Wide{2, 2}; }
 
 // nullptr for a function the interval reading does not cover.
 IntervalFunction FindIntervalFunction(int code);

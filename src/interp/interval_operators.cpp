@@ -21,13 +21,14 @@ Interval PositivePart(Interval a) { return {std::max(a.Lo, 0.0), a.Hi}; }
 
 // "*": an operand of size 1e10 or more gives 1e10 with code 2.
 Interval Product(Interval l, Interval r, bool same, Flow& f) {
+  const bool small = -Limit < l.Lo && l.Hi < Limit && -Limit < r.Lo && r.Hi < Limit;
+  if (small) return same ? Square(l) : Multiply(l, r);
   Outcome out(f);
   const bool someLarge = l.Lo <= -Limit || l.Hi >= Limit || r.Lo <= -Limit || r.Hi >= Limit;
   const bool allLarge = l.Lo >= Limit || l.Hi <= -Limit || r.Lo >= Limit || r.Hi <= -Limit;
   if (!allLarge) {
-    const Interval small{-Limit, Limit};
-    const Interval a{std::max(l.Lo, small.Lo), std::min(l.Hi, small.Hi)};
-    out.Value(same ? Square(a) : Multiply(a, {std::max(r.Lo, small.Lo), std::min(r.Hi, small.Hi)}));
+    const Interval a{std::max(l.Lo, -Limit), std::min(l.Hi, Limit)};
+    out.Value(same ? Square(a) : Multiply(a, {std::max(r.Lo, -Limit), std::min(r.Hi, Limit)}));
   }
   if (someLarge) out.Fails(Limit, 2);
   return out.Finish(f);
@@ -35,6 +36,7 @@ Interval Product(Interval l, Interval r, bool same, Flow& f) {
 
 // "/": a divisor 0 gives 1e10 with code 2, whatever the dividend.
 Interval Quotient(Interval l, Interval r, Flow& f) {
+  if (!Contains(r, 0)) return Divide(l, r);
   Outcome out(f);
   if (r.Lo != 0 || r.Hi != 0) out.Value(Divide(l, r));
   if (Contains(r, 0)) out.Fails(Limit, 2);

@@ -22,19 +22,17 @@
 namespace orvana::test {
 namespace {
 
-constexpr double P = 1.75;
-
-InterpreterGlobals Globals(double q) {
+InterpreterGlobals Globals(double q, double p = 1.75) {
   InterpreterGlobals g;
   g.VarQ = q;
-  g.ParamP = P;
+  g.ParamP = p;
   g.ParamR = 0.5;
   g.ConstK = {1.5, -2, 3, 0, 7};
   return g;
 }
 
-double Evaluate(const std::string& text, double x, double q) {
-  InterpreterGlobals g = Globals(q);
+double Evaluate(const std::string& text, double x, double q, double p = 1.75) {
+  InterpreterGlobals g = Globals(q, p);
   GlobalsScope scope(g);
   return EvalExpression(text, x);
 }
@@ -131,12 +129,12 @@ std::string Describe(const std::string& text, Interval x, Interval q) {
 // doubles further out; one whose rounding errors are magnified (a root near
 // 0, a pole behind a rounded argument) has wide point enclosures.
 bool HoldsJump(const IntervalExpression& expression, const std::string& text, double ax, double aq, double bx,
-               double bq) {
+               double bq, double p = 1.75) {
   double s = 0;
   double t = 1;
   auto x = [&](double u) { return ax + u * (bx - ax); };
   auto q = [&](double u) { return aq + u * (bq - aq); };
-  auto at = [&](double u) { return Evaluate(text, x(u), q(u)); };
+  auto at = [&](double u) { return Evaluate(text, x(u), q(u), p); };
   for (int i = 0; i < 80; ++i) {
     const double m = (s + t) / 2;
     if (m <= s || m >= t) break;
@@ -146,7 +144,7 @@ bool HoldsJump(const IntervalExpression& expression, const std::string& text, do
   const double jump = at(t) - at(s);
   if (!(std::fabs(jump) > 1e-3 * (1 + std::fabs(at(s))))) return false;
   auto width = [&](double u) {
-    const Interval e = expression.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0)).Value;
+    const Interval e = expression.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0, p)).Value;
     return e.Hi - e.Lo;
   };
   if (!(std::fabs(jump) > width(s) + width(t))) return false;
@@ -169,29 +167,32 @@ TEST(IntervalExpression, EnclosesEveryValueOnGeneratedExpressions) {
   ExpressionGenerator expressions(20261217);
   BoxGenerator boxes(7);
   int checkedContinuous = 0;
+  const double ps[] = {1.75, 0, 1, -2, 0.5, 3};
   for (int i = 0; i < cases && !HasFailure(); ++i) {
     const std::string text = expressions.Expression();
+    const double p = ps[i % std::size(ps)];
     const IntervalExpression expression(text);
     ASSERT_EQ(expression.Unverifiable(), "") << text;
     for (int b = 0; b < 4 && !HasFailure(); ++b) {
       const Interval x = boxes.Side();
       const Interval q = b == 0 ? Interval{x.Lo, x.Lo} : boxes.Side();
-      const Enclosure e = expression.Evaluate(x, q, Globals(0));
+      const Enclosure e = expression.Evaluate(x, q, Globals(0, p));
       for (int k = 0; k < 12; ++k) {
         const double px = boxes.Inside(x, k % 3);
         const double pq = boxes.Inside(q, k / 3 % 3);
-        const double v = Evaluate(text, px, pq);
+        const double v = Evaluate(text, px, pq, p);
         if (std::isnan(v)) continue;
         EXPECT_TRUE(e.Value.Lo <= v && v <= e.Value.Hi)
-            << Describe(text, x, q) << ": value " << v << " at (" << px << ", " << pq << ") outside ["
-            << e.Value.Lo << ", " << e.Value.Hi << "]";
+            << Describe(text, x, q) << " with P=" << p << ": value " << v << " at (" << px << ", " << pq
+            << ") outside [" << e.Value.Lo << ", " << e.Value.Hi << "]";
       }
       if (!e.Continuous) continue;
       ++checkedContinuous;
       for (int k = 0; k < 2; ++k) {
         const double ax = boxes.Inside(x, 2), aq = boxes.Inside(q, 2);
         const double bx = boxes.Inside(x, 2), bq = boxes.Inside(q, 2);
-        EXPECT_FALSE(HoldsJump(expression, text, ax, aq, bx, bq)) << Describe(text, x, q) << " claimed continuous";
+        EXPECT_FALSE(HoldsJump(expression, text, ax, aq, bx, bq, p))
+            << Describe(text, x, q) << " with P=" << p << " claimed continuous";
       }
     }
   }
