@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstdio>
@@ -27,7 +28,9 @@ std::string Quoted(const std::string& arg) {
 }
 
 Outcome Render(const std::vector<std::string>& args) {
-  const std::filesystem::path errFile = std::filesystem::temp_directory_path() / "orvana_render_test.err";
+  // One file per test process: ctest runs the tests of this file side by side.
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() / ("orvana_render_test." + std::to_string(getpid()) + ".err");
   std::string command = Quoted(ORVANA_CLI) + " render";
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " 2>" + Quoted(errFile.string());
@@ -37,8 +40,11 @@ Outcome Render(const std::vector<std::string>& args) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
   const int raw = pclose(pipe);
   if (WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-  std::ifstream err(errFile);
-  outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+  {
+    std::ifstream err(errFile);
+    outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+  }
+  std::filesystem::remove(errFile);
   return outcome;
 }
 
