@@ -97,8 +97,7 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
 
 // Where a box is probed (Place of X and of Q): a pixel on its corners, its
 // centre and the midpoints of its edges; its parts on their centres.
-using Points = std::array<std::array<int, 2>, 4>;
-constexpr Points Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
+constexpr std::array<std::array<int, 2>, 4> Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
 constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}};
 
 // Searches the pixels of one tile with the drawing's globals, which no one
