@@ -22,14 +22,17 @@ double RandomDouble(std::mt19937_64& random, int lowExp, int highExp) {
   return std::ldexp(significand, exponent) * ((random() & 1) ? -1.0 : 1.0);
 }
 
-CurveFamily FamilyAt(double zoom, int width = 755, int height = 681) {
-  test::ScriptedPlatform platform;
-  DrawContext context = test::MakeContext(platform, width, height, zoom);
+// The window's surface at a zoom; one surface serves every call.
+CurveFamily FamilyAt(double zoom) {
+  static test::ScriptedPlatform platform;
+  static DrawContext context = test::MakeContext(platform);
+  ZoomFactor = zoom;
+  SetUpViewport(context, -6, 6);
   CurveFamily family;
-  family.Width = width;
-  family.Height = height;
-  family.Dx = static_cast<long double>(ViewXRange) / width;
-  family.Dy = static_cast<long double>(ViewYRange) / height;
+  family.Width = context.SurfaceWidth;
+  family.Height = context.SurfaceHeight;
+  family.Dx = static_cast<long double>(ViewXRange) / family.Width;
+  family.Dy = static_cast<long double>(ViewYRange) / family.Height;
   return family;
 }
 
