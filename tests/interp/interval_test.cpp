@@ -282,6 +282,15 @@ TEST(IntervalExpression, SharpCasesAreTight) {
       {"SGN(X)", {1, 2}, {0, 0}, 1, 1, true},
       {"INT(X)", {0.25, 0.75}, {0, 0}, 0, 0, true},
       {"X%3", {7, 7.25}, {0, 0}, 1, 1, true},
+      {"2^X", {0, 3}, {0, 0}, 1, 8, true},
+      {"X^X", {1, 2}, {0, 0}, 1, 4, true},
+      {"X\\0.5", {-3, 2}, {0, 0}, 0, 9, true},
+      {"W3(X)", {-8, 27}, {0, 0}, -2, 3, true},
+      // Operators that read EvalError: INT leaves code 3, a failed LN code 2.
+      {"INT(X)+X^2", {0.25, 0.75}, {0, 0}, 0, 0, true},
+      {"2^2+INT(X)", {0.25, 0.75}, {0, 0}, 4, 4, true},
+      {"LN(X)+X^2", {-1, -0.5}, {0, 0}, 0, 0, false},
+      {"LN(X)+X~2", {-1, -0.5}, {0, 0}, 1e10, 1e10, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.text);
