@@ -209,9 +209,10 @@ TEST(IntervalExpression, HoldsAroundThePointsWherePiecesChange) {
        {"SQR", "SQRT", "EXP", "LN", "ABS", "SIN", "COS", "TAN", "ARCCOS", "LG", "ARCTAN", "SINH", "COSH", "TANH",
         "INT", "SGN", "COT", "LD", "ARCSIN", "ARSINH", "ARCOSH", "ARTANH", "SEC", "GAUSS", "WURZEL3", "WURZEL4",
         "LOG", "CSC", "WP", "FRAC", "EXPP", "HEAVISIDE", "SINW", "COSW", "TANW", "COTW", "ARCTANW", "ARCSINW",
-        "GSUMME", "ARCCOT", "ARCSEC", "ARCCSC"})
+        "GSUMME", "ARCCOT", "ARCSEC", "ARCCSC", "WURZEL", "EHOCH", "W3", "W4", "VORZEICHEN"})
     texts.push_back(std::string(name) + "(X)");
-  for (const char* op : {"+", "-", "*", "/", "%", "~", "^", "\\", "<", ">", "&", "#"}) texts.push_back("X" + std::string(op) + "Q");
+  for (const char* op : {"+", "-", "*", "\xB7", "/", "%", "~", "^", "\\", "<", ">", "&", "#"})
+    texts.push_back("X" + std::string(op) + "Q");
   for (const char* text : {"[X]", "|X|", "X^0.5", "X^(0-1)", "X^7", "X^8", "X\\3", "X~3", "LN(X)^2", "INT(X)~2",
                            "X*X*X*X*X*X*X*X*X*X*X"})
     texts.push_back(text);
@@ -219,6 +220,7 @@ TEST(IntervalExpression, HoldsAroundThePointsWherePiecesChange) {
                            3.141592653589793, 90, 180, 1e10, -1e10, 0x1p63, 1e300};
   for (const std::string& text : texts) {
     const IntervalExpression expression(text);
+    ASSERT_EQ(expression.Unverifiable(), "") << text;
     for (const double c : points) {
       for (const double w : {1e-9, 0.3, 1.5}) {
         const Interval x{c - w * std::max(1.0, std::fabs(c)) * 1e-3, c + w};
