@@ -1,9 +1,14 @@
 // Shared pieces of the benchmark program.
 #pragma once
 
+#include <QImage>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "plot/platform.h"
+#include "plot/tracer.h"
 
 namespace orvana::bench {
 
@@ -16,6 +21,15 @@ void RegisterFastMathBenchmarks();
 // Ratios of the fast routines and their presets, from seconds per iteration
 // by benchmark name; prints nothing when they did not run.
 void PrintFastMathSummary(const std::map<std::string, double>& seconds);
+
+void RegisterVerifiedBenchmarks();
+
+// One drawing at 755 x 681, zoom 1, into a white image without axes; the
+// caller sets DrawingIdle to 0 around it.
+TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image);
+
+// A preset's index as benchmarks name it: "00" to "77".
+std::string PresetKey(std::size_t preset);
 
 // Samples evaluated per iteration of a per-sample benchmark.
 long SamplesPerIteration();

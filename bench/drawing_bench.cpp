@@ -32,16 +32,9 @@ const std::array<DrawingCase, 3> Cases{{
 void Draw(benchmark::State& state, const DrawingCase* drawing, TraceOptions options) {
   DrawingIdle = 0;
   std::int64_t evaluations = 0;
+  QImage image;
   for (auto _ : state) {
-    HeadlessPlatform platform(drawing->fields);
-    DrawContext context{.Window = platform};
-    context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
-    context.OffscreenImage.fill(Qt::white);
-    context.RefreshInterval = platform.CounterFrequency() / 2;
-    context.LastRefresh = platform.ReadCounter();
-    ZoomFactor = 1.0;
-    SetUpViewport(context, -6, 6);
-    const TraceSummary summary = TraceCurves(context.OffscreenImage, context, options);
+    const TraceSummary summary = DrawWithoutWindow(drawing->fields, options, image);
     if (summary.Curves != drawing->curves || summary.Stopped) {
       std::fprintf(stderr, "%s: %lld curves, stopped %d\n", drawing->key, static_cast<long long>(summary.Curves),
                    summary.Stopped);
@@ -54,6 +47,20 @@ void Draw(benchmark::State& state, const DrawingCase* drawing, TraceOptions opti
 }
 
 }  // namespace
+
+TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image) {
+  HeadlessPlatform platform(fields);
+  DrawContext context{.Window = platform};
+  context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
+  context.OffscreenImage.fill(Qt::white);
+  context.RefreshInterval = platform.CounterFrequency() / 2;
+  context.LastRefresh = platform.ReadCounter();
+  ZoomFactor = 1.0;
+  SetUpViewport(context, -6, 6);
+  const TraceSummary summary = TraceCurves(context.OffscreenImage, context, options);
+  image = context.OffscreenImage;
+  return summary;
+}
 
 void RegisterDrawingBenchmarks() {
   for (const DrawingCase& drawing : Cases) {

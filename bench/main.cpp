@@ -40,12 +40,6 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string Key(std::size_t preset) {
-  char key[8];
-  std::snprintf(key, sizeof key, "%02zu", preset);
-  return key;
-}
-
 class Summary {
  public:
   explicit Summary(const std::map<std::string, double>& seconds) : seconds_(seconds) {}
@@ -55,6 +49,7 @@ class Summary {
     PrintNatives();
     PrintDrawings();
     PrintProgram();
+    PrintVerified();
   }
 
  private:
@@ -70,7 +65,7 @@ class Summary {
                 "mu bulk", "read/cmp", "blk/mup", "blk/bulk");
     std::vector<double> reading, muparser, bulk;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      const std::string key = Key(i);
+      const std::string key = PresetKey(i);
       const double read = PerSample("reading", key);
       const double compiled = PerSample("compiled", key);
       const double blocks = PerSample("blocks", key);
@@ -101,10 +96,11 @@ class Summary {
   void PrintNatives() {
     std::printf("\nAgainst native C++ with the same long double steps:\n");
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      const double native = PerSample("native", Key(i));
+      const std::string key = PresetKey(i);
+      const double native = PerSample("native", key);
       if (native == 0) continue;
-      const double compiled = PerSample("compiled", Key(i));
-      const double blocks = PerSample("blocks", Key(i));
+      const double compiled = PerSample("compiled", key);
+      const double blocks = PerSample("blocks", key);
       std::printf("%-30.30s native %6.1f ns, compiled %6.1f ns, blocks %6.1f ns, blocks / native %.2f%s\n",
                   std::string(Presets[i].Name).c_str(), native, compiled, blocks, blocks / native,
                   Presets[i].Name == "Kreis" ? " (target <= 1.5)" : "");
@@ -131,7 +127,7 @@ class Summary {
     std::vector<double> ratios;
     std::map<int, double> program;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      const double muparser = PerSample("muparser_cores", Key(i));
+      const double muparser = PerSample("muparser_cores", PresetKey(i));
       if (muparser == 0) continue;
       if (program.empty()) {
         program = MeasureProgram();
@@ -147,10 +143,37 @@ class Summary {
       std::printf("median over %zu presets: %.2f (target <= 0.75)\n", ratios.size(), Median(ratios));
   }
 
+  void PrintVerified() {
+    std::printf("\nVerified against sign-change drawings, 755 x 681, zoom 1, P = 1, all cores:\n");
+    std::vector<double> proofs;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < Presets.size(); ++i) {
+      const auto proof = seconds_.find("verified/proof/" + PresetKey(i));
+      const auto fast = seconds_.find("verified/fast/" + PresetKey(i));
+      if (proof == seconds_.end() || fast == seconds_.end()) continue;
+      proofs.push_back(proof->second);
+      ratios.push_back(proof->second / fast->second);
+      std::printf("%-32.32s fast %8.1f ms, verified %8.1f ms, verified / fast %6.1f\n",
+                  std::string(Presets[i].Name).c_str(), fast->second * 1e3, proof->second * 1e3, ratios.back());
+    }
+    if (proofs.empty()) return;
+    std::printf("over %zu presets: verified median %.1f ms, slowest %.1f ms (target well under 1000); "
+                "median verified / fast %.1f\n",
+                proofs.size(), Median(proofs) * 1e3, *std::max_element(proofs.begin(), proofs.end()) * 1e3,
+                Median(ratios));
+  }
+
   const std::map<std::string, double>& seconds_;
 };
 
 }  // namespace
+
+std::string PresetKey(std::size_t preset) {
+  char key[8];
+  std::snprintf(key, sizeof key, "%02zu", preset);
+  return key;
+}
+
 }  // namespace orvana::bench
 
 int main(int argc, char** argv) {
@@ -158,6 +181,7 @@ int main(int argc, char** argv) {
   RegisterSampleBenchmarks();
   RegisterDrawingBenchmarks();
   RegisterFastMathBenchmarks();
+  RegisterVerifiedBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;

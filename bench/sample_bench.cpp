@@ -238,11 +238,10 @@ std::string MuparserSkipReason(int preset) {
 void RegisterSampleBenchmarks() {
   for (std::size_t i = 0; i < Presets.size(); ++i) {
     const Preset& preset = Presets[i];
-    char key[8];
-    std::snprintf(key, sizeof key, "%02zu", i);
+    const std::string key = PresetKey(i);
     const std::string text = WithQ(preset.Equation);
     auto add = [&](const std::string& variant, auto function, auto argument) {
-      benchmark::RegisterBenchmark(("sample/" + variant + "/" + std::string(key)).c_str(), function, argument)
+      benchmark::RegisterBenchmark(("sample/" + variant + "/" + key).c_str(), function, argument)
           ->MinTime(0.05)
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);

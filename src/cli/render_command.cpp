@@ -18,6 +18,7 @@
 #include "interp/fktint.h"
 #include "plot/drawing.h"
 #include "plot/presets.h"
+#include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 #include "interp/text_encoding.h"
 
@@ -38,6 +39,7 @@ struct RenderOptions {
   std::string size = "755x681";
   std::string output;
   bool json = false;
+  bool verified = false;
 };
 
 // Shows "curve k of n" on a terminal, at most as often as the tracer
@@ -126,18 +128,18 @@ json Number(double v) {
   return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
 }
 
-std::int64_t CountMarks(const QImage& image) {
-  std::int64_t marks = 0;
+std::int64_t CountPixels(const QImage& image, QRgb colour) {
+  std::int64_t count = 0;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) marks += (line[x] & 0xFFFFFF) == 0x0000FF;
+    for (int x = 0; x < image.width(); ++x) count += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
   }
-  return marks;
+  return count;
 }
 
-json Summary(const std::string& equation, const Drawing& drawing, double elapsedMs) {
+json Summary(const std::string& equation, const Drawing& drawing, bool verified, double elapsedMs) {
   const HitBox& box = drawing.Trace.LastHitBox;
-  return json{
+  json summary{
       {"equation", Windows1252ToUtf8(equation)},
       {"zoom", Number(ZoomFactor)},
       {"width", drawing.Image.width()},
@@ -149,10 +151,28 @@ json Summary(const std::string& equation, const Drawing& drawing, double elapsed
       {"curves", drawing.Trace.Curves},
       {"param_p", Number(Globals().ParamP)},
       {"step", Number(drawing.Trace.Step)},
-      {"marked_pixels", CountMarks(drawing.Image)},
+      {"marked_pixels", CountPixels(drawing.Image, qRgb(0, 0, 255))},
       {"evaluations", drawing.Trace.Evaluations},
       {"elapsed_ms", elapsedMs},
   };
+  if (verified) {
+    summary["verified"] = true;
+    summary["on_curve"] = summary["marked_pixels"];
+    summary["undecided"] = CountPixels(drawing.Image, UndecidedColour);
+  }
+  return summary;
+}
+
+// Nothing is drawn and nothing written; the exit status tells it apart
+// from a failure.
+void Refuse(const std::string& equation, const std::string& name, bool asJson) {
+  const std::string reason = UnverifiableReason(name);
+  if (asJson) {
+    std::cout << json{{"equation", Windows1252ToUtf8(equation)}, {"verified", false}, {"reason", reason}}.dump(2)
+              << '\n';
+  }
+  std::cerr << "orvana-cli render: " << reason << '\n';
+  throw CLI::RuntimeError(2);
 }
 
 // Fonts need a QGuiApplication; the offscreen platform needs no display.
@@ -173,8 +193,9 @@ void RunRender(const RenderOptions& options) {
   LoadAxesFont();
   const auto start = std::chrono::steady_clock::now();
   DrawingIdle = 0;
-  const Drawing drawing = RunDrawing(platform, size);
+  const Drawing drawing = RunDrawing(platform, size, {.Verified = options.verified});
   DrawingIdle = 1;
+  if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 
   if (!options.output.empty() && !drawing.Image.save(QFile::decodeName(options.output.c_str()), "PNG")) {
@@ -182,7 +203,7 @@ void RunRender(const RenderOptions& options) {
     std::cerr << "orvana-cli render: cannot write \"" << options.output << "\"\n";
     throw CLI::RuntimeError(1);
   }
-  if (options.json) std::cout << Summary(fields.Equation, drawing, elapsed.count()).dump(2) << '\n';
+  if (options.json) std::cout << Summary(fields.Equation, drawing, options.verified, elapsed.count()).dump(2) << '\n';
 }
 
 }  // namespace
@@ -208,6 +229,9 @@ void AddRenderCommand(CLI::App& app) {
   render->add_option("--size", options->size, "surface size WxH (default 755x681)");
   render->add_option("-o,--output", options->output, "the PNG file to write");
   render->add_flag("--json", options->json, "print a JSON summary of the drawing on standard output");
+  render->add_flag("--verified", options->verified,
+                   "prove every pixel: blue on the curve, orange undecided; an equation that cannot be "
+                   "verified is refused with exit status 2");
   render->callback([options] { RunRender(*options); });
 }
 

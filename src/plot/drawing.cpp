@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "plot/axes.h"
+#include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 
 namespace orvana {
@@ -45,6 +46,11 @@ void DrawBackground(DrawContext& context) {
 void LoadAxesFont() { QFontMetrics(AxesFont()).horizontalAdvance('0'); }
 
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options) {
+  if (options.Verified) {
+    Drawing refused;
+    refused.Trace.Unverifiable = Unverifiable(window.FieldText(InputField::Equation));
+    if (!refused.Trace.Unverifiable.empty()) return refused;
+  }
   DrawContext context{.Window = window};
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(size);

@@ -18,7 +18,9 @@ struct Drawing {
 // after a stop, so the part drawn so far stays visible). The caller sets
 // DrawingIdle to 0 before and back to 1 afterwards: a window must do both on
 // its own thread so that no stop request is lost between them. Throws
-// std::invalid_argument when no image of that size can be made.
+// std::invalid_argument when no image of that size can be made. A verified
+// drawing of an equation that cannot be verified makes no image and reads
+// no field but the equation; its summary names what is refused.
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options = {});
 
 // Loads the axes' font. The first use in a process reads the system's font

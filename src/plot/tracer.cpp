@@ -8,9 +8,10 @@
 
 #include "interp/compiled.h"
 #include "interp/fktint.h"
+#include "plot/curve_family.h"
 #include "plot/line_pool.h"
 #include "plot/platform.h"
-#include "plot/viewport.h"
+#include "plot/verified_tracer.h"
 
 namespace orvana {
 
@@ -92,11 +93,9 @@ class Tracer {
   int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out);
   void Mark(std::int32_t c, std::int32_t r);
   void Widen(std::int32_t c, std::int32_t r);
-  bool StopRequested();
 
-  // Sample coordinates are stored values, rounded once from long double.
-  double SampleX(std::int32_t c) const { return c * static_cast<long double>(dx_) + ViewXMin; }
-  double SampleY(std::int32_t r) const { return ViewYMax - r * static_cast<long double>(dy_); }
+  double SampleX(std::int32_t c) const { return family_.SampleX(c); }
+  double SampleY(std::int32_t r) const { return family_.SampleY(r); }
   // SampleX and SampleY looked up, for the blocks of every column and row.
   void MakeTables();
   // The row pass reaches 10 lines beyond the marks, which lie within 1..W and 1..H.
@@ -107,6 +106,7 @@ class Tracer {
   Platform& window_;
   InterpreterGlobals& g_;
   TraceOptions options_;
+  CurveFamily family_;
   std::string text_;
   std::optional<CompiledExpression> compiled_;
   bool blocks_ = false;
@@ -119,31 +119,13 @@ class Tracer {
   };
   std::vector<WorkerGlobals> workerGlobals_;
   std::vector<LineScan> lines_;
-  double end_ = 0;
-  double dx_ = 0;
-  double dy_ = 0;
-  std::int32_t width_ = 0;
-  std::int32_t height_ = 0;
   TraceSummary summary_;
 };
 
-// The fields are expressions that may use P, so the order of reading is
-// part of their meaning: the start sees the previous P, the end and the
-// step see the start.
 bool Tracer::ReadInputs() {
-  text_ = window_.FieldText(InputField::Equation);
-  g_.ParamP = ReadNumberField(window_.FieldText(InputField::ParamStart));
-  end_ = ReadNumberField(window_.FieldText(InputField::ParamEnd));
-  summary_.Step = ReadNumberField(window_.FieldText(InputField::ParamStep));
-  if (summary_.Step < 0.01L) {
-    summary_.Step = 0.1;
-    window_.SetStepFieldText("0.1");
-  }
-  if (!window_.FamilyChecked()) end_ = g_.ParamP;
-  width_ = image_.width();
-  height_ = image_.height();
-  dx_ = static_cast<long double>(ViewXRange) / width_;
-  dy_ = static_cast<long double>(ViewYRange) / height_;
+  family_ = ReadCurveFamily(window_, image_, g_);
+  text_ = family_.Text;
+  summary_.Step = family_.Step;
   return !text_.empty();
 }
 
@@ -166,8 +148,8 @@ void Tracer::Prepare() {
 }
 
 void Tracer::MakeTables() {
-  xs_.resize(static_cast<std::size_t>(width_ + 2 * TableMargin + 1));
-  ys_.resize(static_cast<std::size_t>(height_ + 2 * TableMargin + 1));
+  xs_.resize(static_cast<std::size_t>(family_.Width + 2 * TableMargin + 1));
+  ys_.resize(static_cast<std::size_t>(family_.Height + 2 * TableMargin + 1));
   for (std::size_t k = 0; k < xs_.size(); ++k) xs_[k] = SampleX(static_cast<std::int32_t>(k) - TableMargin);
   for (std::size_t k = 0; k < ys_.size(); ++k) ys_[k] = SampleY(static_cast<std::int32_t>(k) - TableMargin);
 }
@@ -176,17 +158,12 @@ void Tracer::Run() {
   if (!ReadInputs()) return;
   Prepare();
   do {
-    window_.CurveBegun(++summary_.Curves, g_.ParamP, end_, summary_.Step);
+    window_.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, summary_.Step);
     summary_.LastHitBox = HitBox{};
-    if (!RunPass(Pass::Columns, 1, width_)) return;
+    if (!RunPass(Pass::Columns, 1, family_.Width)) return;
     const HitBox box = summary_.LastHitBox;
     if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
-    // A step lost in the addition (P infinite, or beyond about 2^53 times
-    // the step) would draw the same curve for ever.
-    const double drawn = g_.ParamP;
-    g_.ParamP = static_cast<long double>(g_.ParamP) + summary_.Step;
-    if (g_.ParamP == drawn) break;
-  } while (g_.ParamP <= end_);
+  } while (NextCurve(family_, g_));
 }
 
 bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
@@ -306,8 +283,8 @@ void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, Li
   const double x = SampleX(c);
   block.fixed = x;
   int prev = 0;
-  for (std::int32_t r = 1; r <= height_; r += 3) {
-    int sign = BlockSign(Pass::Columns, r, height_, g, out, block);
+  for (std::int32_t r = 1; r <= family_.Height; r += 3) {
+    int sign = BlockSign(Pass::Columns, r, family_.Height, g, out, block);
     if (sign == 0) sign = SignAtRow(x, r, g, out);
     if (prev != 0 && sign != prev) {
       if (SignAtRow(x, r - 2, g, out) != prev) {
@@ -359,7 +336,7 @@ bool Tracer::Commit(Pass pass, std::int32_t line, const LineScan& scan) {
     g_.EvalError = scan.lastError;
   }
   if (scan.interrupted) return false;
-  return !StopRequested();
+  return !RefreshStopRequested(context_, image_);
 }
 
 void Tracer::Mark(std::int32_t c, std::int32_t r) {
@@ -372,16 +349,6 @@ void Tracer::Widen(std::int32_t c, std::int32_t r) {
   box.MinRow = std::min(r, box.MinRow);
   box.MaxColumn = std::max(c, box.MaxColumn);
   box.MaxRow = std::max(r, box.MaxRow);
-}
-
-bool Tracer::StopRequested() {
-  const std::int64_t now = window_.ReadCounter();
-  if (now - context_.LastRefresh <= context_.RefreshInterval) return false;
-  window_.ProcessPendingEvents();
-  if (DrawingIdle.load() != 0) return true;
-  window_.PresentImage(image_);
-  context_.LastRefresh = now;
-  return false;
 }
 
 }  // namespace
@@ -398,6 +365,7 @@ double ReadNumberField(std::string text) {
 }
 
 TraceSummary TraceCurves(QImage& image, DrawContext& context, const TraceOptions& options) {
+  if (options.Verified) return TraceVerified(image, context, options.Threads);
   Tracer tracer(image, context, options);
   InterruptBinding binding(Globals());
   try {

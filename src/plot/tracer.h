@@ -25,6 +25,9 @@ struct TraceSummary {
   double Step = 0;               // the step used, after its replacement
   std::int64_t Evaluations = 0;  // samples taken
   bool Stopped = false;
+  // A verified drawing refused: what in the equation cannot be verified,
+  // as the language spells it ("MCARLO", ";", ...). Nothing was done.
+  std::string Unverifiable;
 };
 
 // How the samples are computed; the result is the same either way. The
@@ -37,6 +40,9 @@ struct TraceOptions {
   // 0: one per core. Equations with side effects (";", MCARLO, F1..F5)
   // always run in sample order on one thread.
   int Threads = 0;
+  // Every pixel proven on the curve, proven off it, or shown as undecided;
+  // the equation is read as intervals and Compiled does not apply.
+  bool Verified = false;
 };
 
 // The field's text evaluated at X = 1; 0 when it cannot be read.

@@ -17,6 +17,7 @@
 
 #include "plot/drawing.h"
 #include "plot/platform.h"
+#include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 #include "ui/drawing_surface.h"
 #include "ui/main_window.h"
@@ -52,6 +53,7 @@ void TZovarar::StopRequest() {
 
 void TZovarar::pb1Click() {
   if (Busy([this] { pb1Click(); })) return;
+  if (RefuseUnverifiable()) return;
   DrawingIdle.store(0);
   Button1->setText("Abbruch");
   StartDrawing();
@@ -106,10 +108,11 @@ void TZovarar::StartDrawing() {
         if (number == drawingNumber_) Paintbox1->ShowImage(image);
       },
       [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); });
-  worker_ = std::thread([this, number, size = Paintbox1->size(), platform = platform_.get()] {
+  worker_ = std::thread([this, number, size = Paintbox1->size(), platform = platform_.get(),
+                         verified = verifiedDrawing_] {
     QString failure;
     try {
-      RunDrawing(*platform, size);
+      RunDrawing(*platform, size, {.Verified = verified});
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -168,7 +171,9 @@ void TZovarar::PaintRequest() {
       this,
       [this] {
         paintRequestQueued_ = false;
+        paintRequestRunning_ = true;
         pb1Click();
+        paintRequestRunning_ = false;
       },
       Qt::QueuedConnection);
 }
@@ -207,9 +212,41 @@ void TZovarar::SurfaceMenu(QPoint globalPosition) {
   save->setShortcut(QKeySequence::Save);
   QAction* copy = menu.addAction("Bild kopieren");
   copy->setShortcut(QKeySequence::Copy);
+  QAction* verified = menu.addAction("Gepr\u00fcfte Darstellung");
+  verified->setCheckable(true);
+  verified->setChecked(verifiedDrawing_);
+  verified->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   const QAction* chosen = menu.exec(globalPosition);
   if (chosen == save) SaveImageClick();
   if (chosen == copy) CopyImageClick();
+  if (chosen == verified) VerifiedDrawingClick();
+}
+
+// Takes effect with the next drawing, as an edited field does.
+void TZovarar::VerifiedDrawingClick() {
+  if (Busy([this] { VerifiedDrawingClick(); })) return;
+  verifiedDrawing_ = !verifiedDrawing_;
+}
+
+// A verified drawing of an equation that cannot be verified draws nothing
+// and says why. Repaint requests stay silent about an equation already
+// refused: closing the box uncovers the surface, which would ask again.
+bool TZovarar::RefuseUnverifiable() {
+  if (!verifiedDrawing_) return false;
+  const std::string equation = ToWindows1252(Edit1->text());
+  const std::string name = Unverifiable(equation);
+  if (name.empty()) {
+    refusedEquation_.clear();
+    return false;
+  }
+  if (paintRequestRunning_ && refusedEquation_ == Edit1->text()) return true;
+  refusedEquation_ = Edit1->text();
+  const QString text = QString("\u201e%1\u201c kann nicht gepr\u00fcft werden. Es wird nichts gezeichnet.")
+                           .arg(FromWindows1252(name));
+  auto* box = new QMessageBox(QMessageBox::Information, "Orvana", text, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  return true;
 }
 
 // The image is taken before the dialog opens: a repaint request while it is

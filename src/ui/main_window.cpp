@@ -229,6 +229,8 @@ void TZovarar::ConnectHandlers() {
   connect(Paintbox1, &DrawingSurface::WheelTurned, this,
           [this](int direction) { direction > 0 ? Speed1Click() : Speed2Click(); });
   connect(Paintbox1, &DrawingSurface::MenuRequested, this, &TZovarar::SurfaceMenu);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
+          &TZovarar::VerifiedDrawingClick);
 }
 
 }  // namespace orvana

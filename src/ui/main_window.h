@@ -38,6 +38,10 @@ class TZovarar : public QWidget {
   void SaveImageClick();
   void CopyImageClick();
   void SurfaceMenu(QPoint globalPosition);
+  void VerifiedDrawingClick();
+
+  // "Geprüfte Darstellung": off at start, held for the session's drawings.
+  bool VerifiedDrawing() const { return verifiedDrawing_; }
 
   // From the start of a drawing until its worker has returned, which for a
   // stopped drawing is a little after the stop request.
@@ -65,6 +69,7 @@ class TZovarar : public QWidget {
   void RunDeferredHandlers();
   void PaintRequest();
   bool IsSurfaceShortcut(QObject* watched, QEvent* event) const;
+  bool RefuseUnverifiable();
 
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
@@ -81,6 +86,9 @@ class TZovarar : public QWidget {
   std::uint64_t drawingNumber_ = 0;          // tells stale worker posts apart
   std::deque<std::function<void()>> deferred_;
   bool paintRequestQueued_ = false;
+  bool verifiedDrawing_ = false;
+  bool paintRequestRunning_ = false;
+  QString refusedEquation_;  // the last equation a message box refused
 };
 
 }  // namespace orvana

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstdio>
@@ -27,7 +28,9 @@ std::string Quoted(const std::string& arg) {
 }
 
 Outcome Render(const std::vector<std::string>& args) {
-  const std::filesystem::path errFile = std::filesystem::temp_directory_path() / "orvana_render_test.err";
+  // One file per test process: ctest runs the tests of this file side by side.
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() / ("orvana_render_test." + std::to_string(getpid()) + ".err");
   std::string command = Quoted(ORVANA_CLI) + " render";
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " 2>" + Quoted(errFile.string());
@@ -37,8 +40,11 @@ Outcome Render(const std::vector<std::string>& args) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
   const int raw = pclose(pipe);
   if (WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-  std::ifstream err(errFile);
-  outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+  {
+    std::ifstream err(errFile);
+    outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+  }
+  std::filesystem::remove(errFile);
   return outcome;
 }
 
@@ -121,6 +127,39 @@ TEST(Render, WritesThePng) {
   EXPECT_EQ(image.size(), QSize(320, 240));
   EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
   std::filesystem::remove(file);
+}
+
+TEST(Render, VerifiedCountsItsPixels) {
+  const json summary = Summary({"--verified", "--equation", "X-1"});
+  EXPECT_EQ(summary["verified"], true);
+  EXPECT_GT(summary["on_curve"].get<int>(), 600);
+  EXPECT_EQ(summary["on_curve"], summary["marked_pixels"]);
+  EXPECT_GE(summary["undecided"].get<int>(), 0);
+  EXPECT_FALSE(Summary({"--equation", "X-1"}).contains("verified"));
+}
+
+// Nothing is drawn or written, and the exit status is 2.
+TEST(Render, VerifiedRefusesWhatCannotBeVerified) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvana_refused_test.png";
+  const struct {
+    const char* equation;
+    const char* reason;
+  } rows[] = {
+      {"X*X+Y*Y-MCARLO(4)", "MCARLO cannot be verified"},
+      {"X*X+Y*Y-4;1", "\";\" cannot be verified"},
+      {"F1(X)+Y", "F1 cannot be verified"},
+      {"BESSJ0(X)-Y", "BESSJ0 cannot be verified"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.equation);
+    std::filesystem::remove(file);
+    const Outcome outcome = Render({"--verified", "--json", "-o", file.string(), "--equation", row.equation});
+    EXPECT_EQ(outcome.status, 2);
+    const json summary = json::parse(outcome.out, nullptr, false);
+    EXPECT_EQ(summary, (json{{"equation", row.equation}, {"verified", false}, {"reason", row.reason}}));
+    EXPECT_NE(outcome.err.find(row.reason), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 TEST(Render, BadOptionsFailCleanly) {

@@ -1,0 +1,44 @@
+// What every tracer does alike: reading the fields, placing the samples on
+// the raster, stepping P from curve to curve and the half-second refresh.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "interp/fktint.h"
+#include "plot/draw_context.h"
+#include "plot/viewport.h"
+
+namespace orvana {
+
+class Platform;
+
+struct CurveFamily {
+  std::string Text;  // the equation as typed
+  double End = 0;
+  double Step = 0;  // after its replacement
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  double Dx = 0;
+  double Dy = 0;
+
+  // Sample (c, r), columns and rows counted from 1; stored values, rounded
+  // once from long double.
+  double SampleX(std::int32_t c) const { return c * static_cast<long double>(Dx) + ViewXMin; }
+  double SampleY(std::int32_t r) const { return ViewYMax - r * static_cast<long double>(Dy); }
+};
+
+// Reads the fields into g.ParamP and the family. They are expressions that
+// may use P, so the order is part of their meaning: the start sees the
+// previous P, the end and the step see the start.
+CurveFamily ReadCurveFamily(Platform& window, const QImage& image, InterpreterGlobals& g);
+
+// Moves g.ParamP on to the next curve; false when the family is complete.
+bool NextCurve(const CurveFamily& family, InterpreterGlobals& g);
+
+// The check made after every line a tracer draws: at most every half
+// second it lets events run and then stops (true) or presents the image.
+bool RefreshStopRequested(DrawContext& context, const QImage& image);
+
+}  // namespace orvana

@@ -1,0 +1,370 @@
+#include "plot/verified_tracer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "interp/interval.h"
+#include "plot/curve_family.h"
+#include "plot/line_pool.h"
+#include "plot/pixel_boxes.h"
+#include "plot/platform.h"
+
+namespace orvana {
+
+namespace {
+
+constexpr QRgb CurveColour = qRgb(0, 0, 255);
+
+// The view's quadtree is walked on the drawing's thread down to tiles of
+// this side; the tiles still in doubt are what the workers share.
+constexpr std::int32_t TileSide = 16;
+
+// A pixel is split into halves, quarters and eighths before it counts as
+// undecided.
+constexpr int SubpixelLevels = 3;
+
+enum class Answer : std::uint8_t { Off, On, Undecided };
+
+// What F's value at a point proves: a sign, an exact zero, or nothing.
+// Signs proven in a box on which F is continuous are collected together.
+enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4, NotYet = 8 };
+
+struct PixelMark {
+  std::int32_t c;
+  std::int32_t r;
+  Answer answer;
+};
+
+// What one tile found. Tiles are searched apart from the image and
+// committed in order, so every thread count leaves the same picture.
+struct TileResult {
+  std::vector<PixelMark> marks;
+  std::int64_t evaluations = 0;
+  std::exception_ptr failure;
+};
+
+IntervalExpression ReadEquation(std::string equation) {
+  // No function name contains Y, so this reaches only the variable.
+  std::replace(equation.begin(), equation.end(), 'Y', 'Q');
+  return IntervalExpression(equation);
+}
+
+bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
+
+bool Finite(const Box& box) {
+  return std::isfinite(box.X.Lo) && std::isfinite(box.X.Hi) && std::isfinite(box.Q.Lo) && std::isfinite(box.Q.Hi);
+}
+
+// Halves never overflow, and rounding keeps the midpoint inside.
+double Midpoint(const Interval& span) { return std::clamp(0.5 * span.Lo + 0.5 * span.Hi, span.Lo, span.Hi); }
+
+// 0, 1, 2: the low end, the midpoint, the high end.
+double Place(const Interval& span, int where) {
+  return where == 0 ? span.Lo : where == 2 ? span.Hi : Midpoint(span);
+}
+
+// Part i (0..3) of a box: left or right half of X, upper or lower of Q.
+Box Quarter(const Box& box, int i) {
+  const double x = Midpoint(box.X);
+  const double q = Midpoint(box.Q);
+  return {i % 2 == 0 ? Interval{box.X.Lo, x} : Interval{x, box.X.Hi},
+          i < 2 ? Interval{q, box.Q.Hi} : Interval{box.Q.Lo, q}};
+}
+
+std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
+  const std::int32_t cm = range.C0 + (range.C1 - range.C0) / 2;
+  const std::int32_t rm = range.R0 + (range.R1 - range.R0) / 2;
+  if (range.C0 == range.C1) {
+    parts = 2;
+    return {{{range.C0, range.C1, range.R0, rm}, {range.C0, range.C1, rm + 1, range.R1}}};
+  }
+  if (range.R0 == range.R1) {
+    parts = 2;
+    return {{{range.C0, cm, range.R0, range.R1}, {cm + 1, range.C1, range.R0, range.R1}}};
+  }
+  parts = 4;
+  return {{{range.C0, cm, range.R0, rm},
+           {cm + 1, range.C1, range.R0, rm},
+           {range.C0, cm, rm + 1, range.R1},
+           {cm + 1, range.C1, rm + 1, range.R1}}};
+}
+
+// Where a box is probed (Place of X and of Q): a pixel on its corners, its
+// centre and the midpoints of its edges; its parts on their centres.
+constexpr std::array<std::array<int, 2>, 4> Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
+constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}};
+
+// Searches the pixels of one tile with the drawing's globals, which no one
+// writes while a pass runs.
+class TileSearch {
+ public:
+  TileSearch(const IntervalExpression& f, const InterpreterGlobals& g, const CurveFamily& family,
+             const PixelRange& tile, TileResult& out)
+      : f_(f), g_(g), family_(family), tile_(tile), out_(out),
+        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {}
+
+  void Run() { SearchRange(tile_); }
+
+ private:
+  void SearchRange(const PixelRange& range) {
+    if (range.SinglePixel()) {
+      const Answer answer = SearchPixel(range.C0, range.R0);
+      if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
+      return;
+    }
+    if (ExcludesZero(Evaluate(PixelBox(family_, range)).Value)) return;
+    int parts = 0;
+    const std::array<PixelRange, 4> split = Split(range, parts);
+    for (int i = 0; i < parts; ++i) SearchRange(split[static_cast<std::size_t>(i)]);
+  }
+
+  Enclosure Evaluate(const Box& box) {
+    ++out_.evaluations;
+    return f_.Evaluate(box.X, box.Q, g_);
+  }
+
+  // Where F is continuous on the whole pixel, any two points of it may
+  // prove a zero, so the parts serve only to exclude it; once one eighth
+  // cannot be excluded the pixel can only be on the curve or undecided, and
+  // the points decide which: the corners settle most pixels the curve
+  // crosses.
+  Answer SearchPixel(std::int32_t c, std::int32_t r) {
+    const Box box = PixelBox(family_, {c, c, r, r});
+    const Enclosure enclosure = Evaluate(box);
+    if (ExcludesZero(enclosure.Value)) return Answer::Off;
+    if (!Finite(box)) return Answer::Undecided;
+    if (!enclosure.Continuous) return SearchParts(box, 0, nullptr);
+    std::uint8_t signs = 0;
+    if (ProbeCorners(c, r, box, signs)) return Answer::On;
+    if (PartsExcluded(box, 0)) return Answer::Off;
+    const bool on = ProbeAll(box, CentreAndMidpoints, signs) || ProbeCentres(box, 1, signs);
+    return on ? Answer::On : Answer::Undecided;
+  }
+
+  // A corner is shared by up to four pixels of the tile and evaluated once.
+  bool ProbeCorners(std::int32_t c, std::int32_t r, const Box& box, std::uint8_t& signs) {
+    const std::int32_t columns = tile_.C1 - tile_.C0 + 2;
+    for (const auto& [right, lower] : {std::pair{0, 1}, {1, 0}, {0, 0}, {1, 1}}) {
+      const std::int32_t k = c - tile_.C0 + right;
+      const std::int32_t m = r - tile_.R0 + lower;
+      std::uint8_t& sign = cornerSigns_[static_cast<std::size_t>(m * columns + k)];
+      if (sign == NotYet) sign = SignAt(right ? box.X.Hi : box.X.Lo, lower ? box.Q.Lo : box.Q.Hi);
+      if (Proves(sign, signs)) return true;
+    }
+    return false;
+  }
+
+  bool PartsExcluded(const Box& box, int level) {
+    for (int i = 0; i < 4; ++i) {
+      const Box part = Quarter(box, i);
+      if (ExcludesZero(Evaluate(part).Value)) continue;
+      if (level + 1 == SubpixelLevels || !PartsExcluded(part, level + 1)) return false;
+    }
+    return true;
+  }
+
+  bool ProbeCentres(const Box& box, int level, std::uint8_t& signs) {
+    if (level == SubpixelLevels) return false;
+    for (int i = 0; i < 4; ++i)
+      if (ProbeAt(Quarter(box, i), 1, 1, signs)) return true;
+    for (int i = 0; i < 4; ++i)
+      if (ProbeCentres(Quarter(box, i), level + 1, signs)) return true;
+    return false;
+  }
+
+  // A pixel with a possible jump: each part on which F is continuous
+  // collects its own signs, for its parts too.
+  Answer SearchParts(const Box& box, int level, std::uint8_t* scope) {
+    if (level == SubpixelLevels) return Answer::Undecided;
+    Answer answer = Answer::Off;
+    for (int i = 0; i < 4; ++i) {
+      const Box part = Quarter(box, i);
+      const Enclosure enclosure = Evaluate(part);
+      if (ExcludesZero(enclosure.Value)) continue;
+      std::uint8_t own = 0;
+      std::uint8_t* signs = scope == nullptr && enclosure.Continuous ? &own : scope;
+      if (signs != nullptr && ProbeAll(part, Corners, *signs)) return Answer::On;
+      const Answer inner = SearchParts(part, level + 1, signs);
+      if (inner == Answer::On) return Answer::On;
+      if (inner == Answer::Undecided) answer = Answer::Undecided;
+    }
+    return answer;
+  }
+
+  // True when the points found a zero or both signs.
+  template <std::size_t N>
+  bool ProbeAll(const Box& box, const std::array<std::array<int, 2>, N>& points, std::uint8_t& signs) {
+    for (const auto& [u, v] : points)
+      if (ProbeAt(box, u, v, signs)) return true;
+    return false;
+  }
+
+  bool ProbeAt(const Box& box, int u, int v, std::uint8_t& signs) {
+    return Proves(SignAt(Place(box.X, u), Place(box.Q, v)), signs);
+  }
+
+  std::uint8_t SignAt(double x, double q) {
+    const Enclosure value = Evaluate({{x, x}, {q, q}});
+    if (value.Value.Lo == 0 && value.Value.Hi == 0 && value.Continuous) return Zero;
+    if (value.Value.Lo > 0) return Positive;
+    if (value.Value.Hi < 0) return Negative;
+    return NoSign;
+  }
+
+  // True when this point, with the signs seen before, proves a zero.
+  static bool Proves(std::uint8_t sign, std::uint8_t& signs) {
+    if (sign == Zero) return true;
+    signs |= sign;
+    return signs == BothSigns;
+  }
+
+  const IntervalExpression& f_;
+  const InterpreterGlobals& g_;
+  const CurveFamily& family_;
+  const PixelRange tile_;
+  TileResult& out_;
+  std::vector<std::uint8_t> cornerSigns_;  // NotYet until a pixel asks
+};
+
+class VerifiedTracer {
+ public:
+  VerifiedTracer(QImage& image, DrawContext& context, int threads)
+      : image_(image), context_(context), g_(Globals()), threads_(threads) {}
+
+  void Run();
+  TraceSummary& Summary() { return summary_; }
+
+ private:
+  bool DrawCurve();
+  void Survey(const PixelRange& range);
+  void SearchTile(std::int32_t index);
+  bool Commit(std::int32_t index);
+  void Mark(const PixelMark& mark);
+
+  QImage& image_;
+  DrawContext& context_;
+  InterpreterGlobals& g_;
+  int threads_;
+  CurveFamily family_;
+  std::optional<IntervalExpression> f_;
+  std::optional<LinePool> pool_;
+  std::vector<PixelRange> tiles_;
+  std::vector<TileResult> results_;
+  TraceSummary summary_;
+};
+
+void VerifiedTracer::Run() {
+  Platform& window = context_.Window;
+  const std::string text = window.FieldText(InputField::Equation);
+  if (!text.empty()) {
+    f_.emplace(ReadEquation(text));
+    summary_.Unverifiable = f_->Unverifiable();
+    if (!summary_.Unverifiable.empty()) return;
+  }
+  family_ = ReadCurveFamily(window, image_, g_);
+  summary_.Step = family_.Step;
+  if (family_.Text.empty()) return;
+  int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads > 1) pool_.emplace(threads);
+  do {
+    window.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, family_.Step);
+    if (!DrawCurve()) {
+      summary_.Stopped = true;
+      return;
+    }
+  } while (NextCurve(family_, g_));
+}
+
+// The quadtree starts from the whole view; a refresh check follows every
+// tile and the survey itself, so a long family of empty views still stops.
+bool VerifiedTracer::DrawCurve() {
+  tiles_.clear();
+  Survey({1, family_.Width, 1, family_.Height});
+  const auto count = static_cast<std::int32_t>(tiles_.size());
+  results_.assign(tiles_.size(), TileResult{});
+  bool completed = true;
+  if (pool_) {
+    completed = pool_->Run(
+        count,
+        [&](std::int32_t index, int) {
+          SearchTile(index);
+          return true;
+        },
+        [&](std::int32_t index) { return Commit(index); });
+  } else {
+    for (std::int32_t index = 0; index < count && completed; ++index) {
+      SearchTile(index);
+      completed = Commit(index);
+    }
+  }
+  return completed && !RefreshStopRequested(context_, image_);
+}
+
+void VerifiedTracer::Survey(const PixelRange& range) {
+  if (range.C1 - range.C0 < TileSide && range.R1 - range.R0 < TileSide) {
+    tiles_.push_back(range);
+    return;
+  }
+  ++summary_.Evaluations;
+  const Box box = PixelBox(family_, range);
+  if (ExcludesZero(f_->Evaluate(box.X, box.Q, g_).Value)) return;
+  int parts = 0;
+  const std::array<PixelRange, 4> split = Split(range, parts);
+  for (int i = 0; i < parts; ++i) Survey(split[static_cast<std::size_t>(i)]);
+}
+
+// Never throws: a failure is kept for the commit, which meets it in order.
+void VerifiedTracer::SearchTile(std::int32_t index) {
+  TileResult& out = results_[static_cast<std::size_t>(index)];
+  try {
+    TileSearch(*f_, g_, family_, tiles_[static_cast<std::size_t>(index)], out).Run();
+  } catch (...) {
+    out.failure = std::current_exception();
+  }
+}
+
+bool VerifiedTracer::Commit(std::int32_t index) {
+  const TileResult& result = results_[static_cast<std::size_t>(index)];
+  if (result.failure) std::rethrow_exception(result.failure);
+  for (const PixelMark& mark : result.marks) Mark(mark);
+  summary_.Evaluations += result.evaluations;
+  return !RefreshStopRequested(context_, image_);
+}
+
+// A pixel proven on one curve of a family stays blue.
+void VerifiedTracer::Mark(const PixelMark& mark) {
+  const int x = mark.c - 1;
+  const int y = mark.r - 1;
+  if (!image_.valid(x, y)) return;
+  if (mark.answer == Answer::On) {
+    image_.setPixel(x, y, CurveColour);
+  } else if ((image_.pixel(x, y) & 0xFFFFFF) != (CurveColour & 0xFFFFFF)) {
+    image_.setPixel(x, y, UndecidedColour);
+  }
+}
+
+}  // namespace
+
+std::string Unverifiable(std::string equation) {
+  if (equation.empty()) return {};
+  return ReadEquation(std::move(equation)).Unverifiable();
+}
+
+std::string UnverifiableReason(const std::string& name) {
+  const bool word = !name.empty() && std::isalpha(static_cast<unsigned char>(name.front()));
+  return (word ? name : "\"" + name + "\"") + " cannot be verified";
+}
+
+TraceSummary TraceVerified(QImage& image, DrawContext& context, int threads) {
+  VerifiedTracer tracer(image, context, threads);
+  tracer.Run();
+  return tracer.Summary();
+}
+
+}  // namespace orvana

@@ -1,0 +1,31 @@
+// Draws the curves 0 = F(X, Y) with proof: every pixel is shown on the
+// curve (blue) only where its square holds a point of the curve, left as
+// drawn where F has no zero in it, and marked undecided (orange) where
+// neither could be shown down to an eighth of a pixel.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "plot/draw_context.h"
+#include "plot/tracer.h"
+
+namespace orvana {
+
+inline constexpr QRgb UndecidedColour = qRgb(255, 128, 0);
+
+// Empty when the equation (upper case, as typed) can be drawn verified;
+// otherwise the first thing in it that cannot be, as the language spells it
+// ("MCARLO", ";", "F1", "BESSJ0", ...).
+std::string Unverifiable(std::string equation);
+
+// The reason for the command line: "MCARLO cannot be verified".
+std::string UnverifiableReason(const std::string& name);
+
+// TraceCurves with TraceOptions::Verified. Fields, family, refresh checks,
+// stop requests and P behave as in the sign-change tracer; VarQ and
+// EvalError are left alone. An equation that cannot be verified is refused
+// before anything is read: the summary names it and nothing is drawn.
+TraceSummary TraceVerified(QImage& image, DrawContext& context, int threads);
+
+}  // namespace orvana
