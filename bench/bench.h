@@ -15,6 +15,9 @@ void RegisterDrawingBenchmarks();
 // Samples evaluated per iteration of a per-sample benchmark.
 long SamplesPerIteration();
 
+// Samples per iteration of muparser on every core: every column's points.
+long EveryColumnSamples();
+
 // Why a preset has no muparser benchmark, empty when it has one.
 std::string MuparserSkipReason(int preset);
 
