@@ -61,13 +61,15 @@ const Grid& ColumnGrid() {
 }
 
 // Column by column, as the column pass takes them.
+std::vector<Point> ColumnsAt(const std::vector<double>& xs) {
+  std::vector<Point> all;
+  for (const double x : xs)
+    for (const double y : ColumnGrid().ys) all.push_back({x, y});
+  return all;
+}
+
 const std::vector<Point>& Points() {
-  static const std::vector<Point> points = [] {
-    std::vector<Point> all;
-    for (const double x : ColumnGrid().xs)
-      for (const double y : ColumnGrid().ys) all.push_back({x, y});
-    return all;
-  }();
+  static const std::vector<Point> points = ColumnsAt(ColumnGrid().xs);
   return points;
 }
 
@@ -169,12 +171,7 @@ void MuparserBulk(benchmark::State& state, std::string text) {
 
 // Every column's points, so that starting the threads weighs little.
 const std::vector<Point>& EveryColumnsPoints() {
-  static const std::vector<Point> points = [] {
-    std::vector<Point> all;
-    for (const double x : ColumnGrid().everyX)
-      for (const double y : ColumnGrid().ys) all.push_back({x, y});
-    return all;
-  }();
+  static const std::vector<Point> points = ColumnsAt(ColumnGrid().everyX);
   return points;
 }
 
