@@ -34,6 +34,9 @@ std::string PresetKey(std::size_t preset);
 // Samples evaluated per iteration of a per-sample benchmark.
 long SamplesPerIteration();
 
+// Samples per iteration of muparser on every core: every column's points.
+long EveryColumnSamples();
+
 // Why a preset has no muparser benchmark, empty when it has one.
 std::string MuparserSkipReason(int preset);
 

@@ -127,8 +127,9 @@ class Summary {
     std::vector<double> ratios;
     std::map<int, double> program;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      const double muparser = PerSample("muparser_cores", PresetKey(i));
-      if (muparser == 0) continue;
+      const auto cores = seconds_.find("sample/muparser_cores/" + PresetKey(i));
+      if (cores == seconds_.end()) continue;
+      const double muparser = cores->second * 1e9 / static_cast<double>(EveryColumnSamples());
       if (program.empty()) {
         program = MeasureProgram();
         std::printf("\norvana-cli render --json, ns per evaluation (all cores) against muparser Eval() on as many "

@@ -37,6 +37,7 @@ constexpr int ColumnStride = 8;
 struct Grid {
   std::vector<double> xs;
   std::vector<double> ys;
+  std::vector<double> everyX;  // all 755 columns
 };
 
 Grid ColumnPassGrid() {
@@ -48,7 +49,8 @@ Grid ColumnPassGrid() {
   const long double dx = static_cast<long double>(ViewXRange) / 755;
   const long double dy = static_cast<long double>(ViewYRange) / 681;
   Grid grid;
-  for (int c = 1; c <= 755; c += ColumnStride) grid.xs.push_back(static_cast<double>(c * dx + ViewXMin));
+  for (int c = 1; c <= 755; ++c) grid.everyX.push_back(static_cast<double>(c * dx + ViewXMin));
+  for (int c = 1; c <= 755; c += ColumnStride) grid.xs.push_back(grid.everyX[static_cast<std::size_t>(c - 1)]);
   for (int r = 1; r <= 681; r += 3) grid.ys.push_back(static_cast<double>(ViewYMax - r * dy));
   return grid;
 }
@@ -59,13 +61,15 @@ const Grid& ColumnGrid() {
 }
 
 // Column by column, as the column pass takes them.
+std::vector<Point> ColumnsAt(const std::vector<double>& xs) {
+  std::vector<Point> all;
+  for (const double x : xs)
+    for (const double y : ColumnGrid().ys) all.push_back({x, y});
+  return all;
+}
+
 const std::vector<Point>& Points() {
-  static const std::vector<Point> points = [] {
-    std::vector<Point> all;
-    for (const double x : ColumnGrid().xs)
-      for (const double y : ColumnGrid().ys) all.push_back({x, y});
-    return all;
-  }();
+  static const std::vector<Point> points = ColumnsAt(ColumnGrid().xs);
   return points;
 }
 
@@ -165,11 +169,18 @@ void MuparserBulk(benchmark::State& state, std::string text) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
 }
 
+// Every column's points, so that starting the threads weighs little.
+const std::vector<Point>& EveryColumnsPoints() {
+  static const std::vector<Point> points = ColumnsAt(ColumnGrid().everyX);
+  return points;
+}
+
 // muparser's per-sample Eval() on every core, one parser per thread, each
-// taking an equal share of the points: wall time per sample.
+// taking an equal share of every column's points: wall time per sample.
 void MuparserOnEveryCore(benchmark::State& state, std::string text) {
   const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t n = Points().size();
+  const std::vector<Point>& points = EveryColumnsPoints();
+  const std::size_t n = points.size();
   for (auto _ : state) {
     std::vector<std::thread> workers;
     std::vector<long> negative(threads);
@@ -182,8 +193,8 @@ void MuparserOnEveryCore(benchmark::State& state, std::string text) {
         parser.DefineVar("P", &p);
         parser.SetExpr(text);
         for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i) {
-          x = Points()[i].x;
-          y = Points()[i].y;
+          x = points[i].x;
+          y = points[i].y;
           negative[t] += parser.Eval() < 0;
         }
       });
@@ -191,6 +202,7 @@ void MuparserOnEveryCore(benchmark::State& state, std::string text) {
     benchmark::DoNotOptimize(negative.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
+  state.counters["samples"] = static_cast<double>(n);
 }
 
 void Native(benchmark::State& state, double (*function)(double, double, double)) {
@@ -229,6 +241,8 @@ bool CallsFunctions(int preset) {
 }
 
 long SamplesPerIteration() { return static_cast<long>(Points().size()); }
+
+long EveryColumnSamples() { return static_cast<long>(EveryColumnsPoints().size()); }
 
 std::string MuparserSkipReason(int preset) {
   if (ToMuparser(Presets[static_cast<std::size_t>(preset)].Equation)) return {};
