@@ -2,7 +2,7 @@
 // rounding test that decides whether a kernel's value may stand for the
 // extended-precision routine rounded to double.
 //
-// A kernel's value V' lies within 2^-66·|V| of the true value V (the bound of
+// A kernel's value V' lies within 2^-64.5·|V| of the true value V (the bound of
 // each step is in its comment). The extended routine's value E lies within a
 // few extended ulps of V. When every number within both distances of V' rounds
 // to the same double, that double is round(E): the meaning, bit for bit. Where
@@ -45,7 +45,7 @@ inline double NearestWhole(double x) {
 }
 
 // True, with out = the double nearest v, when every value within
-// `extendedUlps` extended ulps of v, plus the kernel's 2^-66·|v|, rounds to
+// `extendedUlps` extended ulps of v, plus the kernel's 2^-64.5·|v|, rounds to
 // that same double. Zero, tiny, huge and NaN values are left to the caller.
 inline bool RoundsSafely(DoubleDouble v, double extendedUlps, double& out) {
   const double r = v.hi + v.lo;
@@ -59,9 +59,9 @@ inline bool RoundsSafely(DoubleDouble v, double extendedUlps, double& out) {
   // Below a power of two the doubles lie twice as dense.
   const bool belowPowerOfTwo = (bits & FractionBits) == 0 && (rest < 0) == (r > 0) && rest != 0;
   const double halfSpacing = belowPowerOfTwo ? ulp * 0.25 : ulp * 0.5;
-  // An extended ulp is 2^-11 of a double's; 2^-12 covers the kernel's error
-  // (2^-66·|v| < 2^-13·ulp) and the rounding of `rest`.
-  const double margin = ulp * (extendedUlps * 0x1p-11 + 0x1p-12);
+  // An extended ulp is 2^-11 of a double's; one more covers the kernel's
+  // error (2^-64.5·|v| < 2^-11.5·ulp) and the rounding of `rest` (2^-54·ulp).
+  const double margin = ulp * ((extendedUlps + 1) * 0x1p-11);
   out = r;
   return std::fabs(rest) + margin < halfSpacing;
 }
@@ -77,13 +77,14 @@ inline constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
 // The double-double kernel covers 2^-900 <= |t| <= 2^20; drawings live there.
 inline constexpr double SineCosineLimit = 0x1p20;
 
-// sin(d) and cos(d) for |d| <= 1/64 + 2^-50, each within 2^-69 relative.
+// sin(d) within 2^-64.9 relative and cos(d) within 2^-75, for |d| <= 1/64 + 2^-50.
 template <bool Fma>
 inline DoubleDouble SineNearZero(DoubleDouble d) {
   const double d2 = d.hi * d.hi;
-  // sin d - d from d.hi (a term below d^3/6 = 2^-20.5·d, computed to 2^-51 of
-  // itself), plus d.lo times its derivative cos d - 1 = -d^2/2; the first
-  // omitted term, d^13/13!, is below 2^-100·d.
+  // sin d - d from d.hi (a term below d^3/6 <= 2^-14.5·d, computed to 2^-50.5
+  // of itself, and rounded once more when added to d.lo), plus d.lo times its
+  // derivative cos d - 1 = -d^2/2; the first omitted term, d^13/13!, is below
+  // 2^-100·d.
   const double tail = d.hi * d2 *
                           (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040 + d2 * (1.0 / 362880 +
                                                                                   d2 * (-1.0 / 39916800))))) -
@@ -96,7 +97,7 @@ inline DoubleDouble CosineNearZero(DoubleDouble d) {
   const double d2 = d.hi * d.hi;
   DoubleDouble square = TwoProduct<Fma>(d.hi, d.hi);
   square.lo += 2 * d.hi * d.lo;
-  // d^4/24 - d^6/720 + ..., below 2^-28, to 2^-51 of itself.
+  // d^4/24 - d^6/720 + ..., below 2^-28, to 2^-50.5 of itself.
   const double tail = d2 * d2 * (1.0 / 24 + d2 * (-1.0 / 720 + d2 * (1.0 / 40320 + d2 * (-1.0 / 3628800))));
   const DoubleDouble one = FastTwoSum(1.0, -0.5 * square.hi);
   return FastTwoSum(one.hi, one.lo + (tail - 0.5 * square.lo));
@@ -132,7 +133,9 @@ inline bool SineOrCosine(double t, bool cosine, double& out) {
   DoubleDouble v;
   bool negative = (quarter & 2) != 0;
   if ((quarter & 1) == 0) {
-    // sin a = sin c cos d + cos c sin d: at most a factor 2 of cancellation.
+    // sin a = sin c cos d + cos c sin d: at most a factor 2 of cancellation,
+    // and for c > 0 the error of sin d (2^-71.5 at most) stays below 2^-65.5
+    // of sin a >= 2^-6.
     v = Add(Multiply<Fma>(at.sine, cosD), Multiply<Fma>(at.cosine, sinD));
     negative = negative != negativeR;
   } else {
@@ -154,15 +157,15 @@ inline constexpr double SixtyFourByLnTwo = 0x1.71547652b82fep+6;
 // The exponential kernel covers |y| <= 60.
 inline constexpr double ExponentLimit = 60;
 
-// e^y for |y.hi| <= 60, within 2^-72 relative.
+// e^y for |y.hi| <= 60, within 2^-72 relative (plus y's own error).
 template <bool Fma>
 inline DoubleDouble ExpKernel(DoubleDouble y) {
-  // y = k·ln2/64 + r, |r| <= ln2/128 + 2^-40, r to within 2^-110.
+  // y = k·ln2/64 + r, |r| <= ln2/128 + 2^-40, r to within 2^-100.
   const double k = NearestWhole(y.hi * SixtyFourByLnTwo);
   const DoubleDouble s1 = TwoSum(y.hi, -k * LnTwoBy64First);
   const DoubleDouble s2 = TwoSum(s1.hi, -k * LnTwoBy64Second);
   const DoubleDouble r = TwoSum(s2.hi, ((s1.lo + s2.lo) + y.lo) - k * LnTwoBy64Third);
-  // e^r = 1 + r + r^2/2 + tail; the tail, below 2^-25.6, from r.hi to 2^-51
+  // e^r = 1 + r + r^2/2 + tail; the tail, below 2^-25, from r.hi to 2^-50.5
   // of itself; the first omitted term, r^9/9!, is below 2^-85.
   DoubleDouble square = TwoProduct<Fma>(r.hi, r.hi);
   square.lo += 2 * r.hi * r.lo;
@@ -188,7 +191,7 @@ inline constexpr double LnTwoThird = 0x1.cc01f97b57a08p-87;
 // The logarithm kernel covers 2^-1000 <= x <= 2^1000.
 inline bool InLogarithmRange(double x) { return x >= 0x1p-1000 && x <= 0x1p1000; }
 
-// ln x within 2^-76 relative, for x in the logarithm kernel's range.
+// ln x within 2^-67 relative, for x in the logarithm kernel's range.
 template <bool Fma>
 inline DoubleDouble LogKernel(double x) {
   // x = 2^e·m with 0.75 <= m < 1.5, so that x near 1 has e = 0 and m = x.
@@ -205,8 +208,9 @@ inline DoubleDouble LogKernel(double x) {
   const LogarithmEntry& entry = LogarithmTable[j];
   const DoubleDouble product = TwoProduct<Fma>(m, entry.inverse);
   const DoubleDouble z = TwoSum(product.hi - 1.0, product.lo);
-  // ln(1 + z) = z - z^2/2 + tail; the tail, below 2^-26, from z.hi to 2^-51
-  // of itself; the first omitted term, z^11/11, is below 2^-85.
+  // ln(1 + z) = z - z^2/2 + tail; the tail, below z^3/3 <= 2^-16.5·z, from
+  // z.hi to 2^-50.5 of itself; the first omitted term, z^11/11, is below
+  // 2^-80·z.
   DoubleDouble square = TwoProduct<Fma>(z.hi, z.hi);
   square.lo += 2 * z.hi * z.lo;
   const double w = z.hi;
@@ -217,7 +221,7 @@ inline DoubleDouble LogKernel(double x) {
   const DoubleDouble p = Add(z, {-0.5 * square.hi, -0.5 * square.lo});
   const DoubleDouble lnOnePlusZ = FastTwoSum(p.hi, p.lo + tail);
   // e·ln 2: e away from 0 makes |ln x| >= 0.28, so the absolute errors of
-  // the sums (2^-94) stay far below 2^-76 of the value.
+  // the sums (2^-94) stay far below 2^-67 of the value.
   const double ef = static_cast<double>(e);
   DoubleDouble eLn2 = FastTwoSum(ef * LnTwoFirst, ef * LnTwoSecond);
   eLn2.lo += ef * LnTwoThird;
@@ -252,8 +256,13 @@ inline bool ScaledLogarithm(double x, DoubleDouble factor, double& out) {
 // e^(exponent·ln x) as one extended operation: the product y is rounded to
 // 64 bits after a logarithm LogError ulps off, so y is off by up to
 // (2·LogError + 1)·2^-64 of itself, and the result by that times |y| plus the
-// exponential's own error. `beyond` tells whether |y| exceeds `bound`; near
-// the bound the extended product decides.
+// exponential's own error. The kernel's y is off by 2^-67 of itself, which
+// adds |y|/8 extended ulps: one more ulp per unit of |y| covers it. `beyond`
+// tells whether |y| exceeds `bound`; near the bound the extended product
+// decides.
+// The extended-ulp margin of a power with |y| = size.
+inline double PowerError(double size) { return ExpError + 1 + (2 * LogError + 2) * size; }
+
 template <bool Fma>
 inline bool PowerOfPositive(double x, double exponent, double bound, double& out, bool& beyond) {
   if (!InLogarithmRange(x) || !(std::fabs(exponent) <= 0x1p30)) return false;
@@ -262,7 +271,7 @@ inline bool PowerOfPositive(double x, double exponent, double bound, double& out
   if (std::fabs(size - bound) < 0x1p-30) return false;
   beyond = size > bound;
   if (beyond) return true;
-  return RoundsSafely(ExpKernel<Fma>(y), ExpError + (2 * LogError + 1) * size + 1, out);
+  return RoundsSafely(ExpKernel<Fma>(y), PowerError(size), out);
 }
 
 }  // namespace orvana::fast

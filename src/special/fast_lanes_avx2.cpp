@@ -99,7 +99,7 @@ ORVANA_AVX2 Lanes RoundsSafely(Pair v, Lanes extendedUlps, Lanes& out) {
                                           _mm256_cmp_pd(rest, Splat(0), _CMP_NEQ_OQ));
   const Lanes below = _mm256_and_pd(powerOfTwo, towardsZero);
   const Lanes halfSpacing = Select(below, Mul(ulp, Splat(0.25)), Mul(ulp, Splat(0.5)));
-  const Lanes margin = Mul(ulp, Add(Mul(extendedUlps, Splat(0x1p-11)), Splat(0x1p-12)));
+  const Lanes margin = Mul(ulp, Mul(Add(extendedUlps, Splat(1)), Splat(0x1p-11)));
   out = r;
   return _mm256_and_pd(inRange, Less(Add(Abs(rest), margin), halfSpacing));
 }
@@ -237,7 +237,7 @@ ORVANA_AVX2 Lanes PowerFour(Lanes x, Lanes exponent, double bound, Lanes& out, L
   valid = _mm256_andnot_pd(Less(Abs(Sub(size, Splat(bound))), Splat(0x1p-30)), valid);
   beyond = Less(Splat(bound), size);
   const Pair inside = {_mm256_andnot_pd(beyond, y.hi), _mm256_andnot_pd(beyond, y.lo)};
-  const Lanes ulps = Add(Splat(ExpError + 1), Mul(Splat(2 * LogError + 1), size));
+  const Lanes ulps = Add(Splat(ExpError + 1), Mul(Splat(2 * LogError + 2), size));
   const Lanes safe = RoundsSafely(ExpKernel(inside), ulps, out);
   out = _mm256_andnot_pd(beyond, out);
   return _mm256_and_pd(valid, _mm256_or_pd(beyond, safe));
