@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fktint.h"
+#include "reading_failures.h"
 
 namespace orvana {
 
@@ -45,6 +46,11 @@ class CompiledExpression {
 
   const std::vector<Instruction>& Code() const { return code_; }
 
+  // What the text itself made the reader fail on, in reading order, with
+  // positions in the text as given to the constructor. Empty for an empty
+  // text, which is no failure of reading.
+  const std::vector<ReadingFailure>& ReadingFailures() const { return readingFailures_; }
+
  private:
   friend class Compiler;
   void Fuse();
@@ -56,6 +62,7 @@ class CompiledExpression {
   bool aborted_ = false;  // the code ends in Abort
   bool hasSideEffects_ = false;
   bool writesP_ = false;
+  std::vector<ReadingFailure> readingFailures_;
 };
 
 }  // namespace orvana
