@@ -1,5 +1,6 @@
 // EvalExpression on arbitrary text, and the compiled form of the same text,
-// which must give the same bits, error code, P and random seed.
+// which must give the same bits, error code, P and random seed. The failures
+// of reading it notes must lie within the text.
 //
 // Input: three bytes choosing X, Q and P, then the expression text, then up
 // to five user-function texts F1..F5, separated by newlines.
@@ -102,6 +103,19 @@ void Compare(const Outcome& read, const Outcome& compiled) {
   std::abort();
 }
 
+// Positions count from 1; a missing operand stands just past the end.
+void CheckReadingFailures(const std::string& text) {
+  const auto end = static_cast<std::int64_t>(text.size()) + 1;
+  for (const ReadingFailure& failure : CompiledExpression(text).ReadingFailures()) {
+    if (failure.Position < 1 || failure.Length < 0 || failure.Position + failure.Length > end) {
+      std::fprintf(stderr, "finding: reading failure at %d, length %d, in a text of %zu\n", failure.Position,
+                   failure.Length, text.size());
+      std::abort();
+    }
+    DescribeReadingFailure(failure, text);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (compiled.interrupted) return 0;
   Compare(read, compiled);
+  CheckReadingFailures(in.text);
   return 0;
 }

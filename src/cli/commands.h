@@ -3,9 +3,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "plot/user_definitions.h"
+
 namespace orvana::cli {
 
 void AddEvalCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
+
+// --f1..--f5 and --k1..--k5, shared by eval and render; the texts stay UTF-8.
+void AddUserDefinitionOptions(CLI::App& command, UserDefinitions& definitions);
+UserDefinitions InWindows1252(UserDefinitions definitions);
 
 }  // namespace orvana::cli

@@ -12,6 +12,7 @@
 #include "interp/fktint.h"
 #include "jsonl.h"
 #include "interp/text_encoding.h"
+#include "plot/user_definitions.h"
 
 namespace orvana::cli {
 namespace {
@@ -20,7 +21,7 @@ struct EvalOptions {
   double x = 0;
   double q = 0;
   double p = 0;
-  std::array<std::string, 5> userFunctions;
+  UserDefinitions definitions;  // UTF-8 until applied
   bool jsonl = false;
   std::vector<std::string> expressions;
 };
@@ -69,7 +70,7 @@ int RunEval(const EvalOptions& options) {
   InterpreterGlobals& g = Globals();
   g.VarQ = options.q;
   g.ParamP = options.p;
-  for (std::size_t i = 0; i < 5; ++i) g.UserFunctions[i] = Utf8ToWindows1252(options.userFunctions[i]);
+  ApplyUserDefinitions(InWindows1252(options.definitions));
   if (options.jsonl) return RunJsonLines();
   if (!options.expressions.empty()) {
     for (const auto& e : options.expressions) PrintResult(e, options.x);
@@ -92,9 +93,7 @@ void AddEvalCommand(CLI::App& app) {
   eval->add_option("--x", options->x, "value of X");
   eval->add_option("--q", options->q, "value of Q (the Y of the plotter)");
   eval->add_option("--p", options->p, "value of the parameter P");
-  for (int i = 0; i < 5; ++i)
-    eval->add_option("--f" + std::to_string(i + 1), options->userFunctions[i],
-                     "text of the user function F" + std::to_string(i + 1));
+  AddUserDefinitionOptions(*eval, options->definitions);
   eval->add_flag("--jsonl", options->jsonl,
                  "read JSON objects {\"text\", \"x\", \"q\", \"p\", \"keep\", \"f\"} line by line from "
                  "standard input and answer each with one JSON line");

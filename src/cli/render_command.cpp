@@ -17,6 +17,7 @@
 #include "commands.h"
 #include "interp/fktint.h"
 #include "plot/drawing.h"
+#include "plot/equation_reading.h"
 #include "plot/presets.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
@@ -33,6 +34,7 @@ struct RenderOptions {
   std::string equation = "X*X+Y*Y-4";
   std::string preset;
   FieldValues fields;
+  UserDefinitions definitions;  // UTF-8 until applied
   std::optional<double> zoom;
   std::optional<unsigned> zoomIn;
   std::optional<unsigned> zoomOut;
@@ -99,15 +101,14 @@ double ChooseZoom(const RenderOptions& options) {
   return ZoomFactor;
 }
 
-// As the equation field does on typing: a to z become upper case.
-std::string EquationText(const RenderOptions& options) {
+// As the equation field does on typing: a to z become upper case. UTF-8.
+std::string TypedEquation(const RenderOptions& options) {
   std::string text = options.equation;
   if (!options.preset.empty()) {
     const auto preset = FindPreset(options.preset);
     if (!preset) throw CLI::ValidationError("--preset", "no preset is named \"" + options.preset + "\"");
     text = preset->Equation;
   }
-  text = Utf8ToWindows1252(text);
   for (char& ch : text) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   }
@@ -116,7 +117,7 @@ std::string EquationText(const RenderOptions& options) {
 
 FieldValues FieldsFor(const RenderOptions& options) {
   FieldValues fields = options.fields;
-  fields.Equation = EquationText(options);
+  fields.Equation = Utf8ToWindows1252(TypedEquation(options));
   fields.ParamStart = Utf8ToWindows1252(fields.ParamStart);
   fields.ParamEnd = Utf8ToWindows1252(fields.ParamEnd);
   fields.ParamStep = Utf8ToWindows1252(fields.ParamStep);
@@ -137,10 +138,23 @@ std::int64_t CountPixels(const QImage& image, QRgb colour) {
   return count;
 }
 
-json Summary(const std::string& equation, const Drawing& drawing, bool verified, double elapsedMs) {
+// The same list the window's equation field hints at, first one first.
+json ReadingFailures(const std::string& equation, const std::string& typed) {
+  json list = json::array();
+  for (const ReadingFailure& failure : EquationReadingFailures(equation))
+    list.push_back({{"kind", ReadingFailureKindName(failure.Kind)},
+                    {"position", failure.Position},
+                    {"length", failure.Length},
+                    {"message", DescribeReadingFailure(failure, typed)}});
+  return list;
+}
+
+json Summary(const std::string& equation, const std::string& typed, const Drawing& drawing, bool verified,
+             double elapsedMs) {
   const HitBox& box = drawing.Trace.LastHitBox;
   json summary{
       {"equation", Windows1252ToUtf8(equation)},
+      {"reading_failures", ReadingFailures(equation, typed)},
       {"zoom", Number(ZoomFactor)},
       {"width", drawing.Image.width()},
       {"height", drawing.Image.height()},
@@ -192,6 +206,7 @@ void RunRender(const RenderOptions& options) {
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
   LoadAxesFont();
   const auto start = std::chrono::steady_clock::now();
+  ApplyUserDefinitions(InWindows1252(options.definitions));
   DrawingIdle = 0;
   const Drawing drawing = RunDrawing(platform, size, {.Verified = options.verified});
   DrawingIdle = 1;
@@ -203,7 +218,9 @@ void RunRender(const RenderOptions& options) {
     std::cerr << "orvana-cli render: cannot write \"" << options.output << "\"\n";
     throw CLI::RuntimeError(1);
   }
-  if (options.json) std::cout << Summary(fields.Equation, drawing, options.verified, elapsed.count()).dump(2) << '\n';
+  if (options.json)
+    std::cout << Summary(fields.Equation, TypedEquation(options), drawing, options.verified, elapsed.count()).dump(2)
+              << '\n';
 }
 
 }  // namespace
@@ -221,6 +238,7 @@ void AddRenderCommand(CLI::App& app) {
   render->add_option("--pend", options->fields.ParamEnd, "text of the P end field (default 4)");
   render->add_option("--pstep", options->fields.ParamStep, "text of the P step field (default 1)");
   render->add_flag("--family", options->fields.Family, "draw a family of curves over P");
+  AddUserDefinitionOptions(*render, options->definitions);
   auto* zoom = render->add_option("--zoom", options->zoom, "the zoom factor (default 1)");
   auto* zoomIn = render->add_option("--zoom-in", options->zoomIn, "presses of the zoom-in button from 1");
   auto* zoomOut = render->add_option("--zoom-out", options->zoomOut, "presses of the zoom-out button from 1");

@@ -191,7 +191,9 @@ CompiledExpression::CompiledExpression(const std::string& text) {
     code_.clear();
     constants_.clear();
     aborted_ = false;
+    readingFailures_.clear();
     EvalState state;
+    state.Failures = &readingFailures_;
     state.Text = normalised;
     state.Length = static_cast<std::int32_t>(state.Text.size());
     Compiler compiler(*this, volatileP);
@@ -204,6 +206,7 @@ CompiledExpression::CompiledExpression(const std::string& text) {
     }
     if (!writesP_) break;
   }
+  MapToOriginalPositions(readingFailures_, text, normalised);
   Fuse();
   PlanBlocks();
 }

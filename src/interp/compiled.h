@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fktint.h"
+#include "reading_failures.h"
 
 namespace orvana {
 
@@ -61,6 +62,11 @@ class CompiledExpression {
 
   const std::vector<Instruction>& Code() const { return code_; }
 
+  // What the text itself made the reader fail on, in reading order, with
+  // positions in the text as given to the constructor. Empty for an empty
+  // text, which is no failure of reading.
+  const std::vector<ReadingFailure>& ReadingFailures() const { return readingFailures_; }
+
  private:
   friend class Compiler;
   friend class BlockRun;
@@ -78,6 +84,7 @@ class CompiledExpression {
   // within a block (BlockRun's flags); and whether the result varies.
   std::array<std::vector<std::uint8_t>, 2> blockPlans_;
   std::array<bool, 2> resultVaries_{};
+  std::vector<ReadingFailure> readingFailures_;
 };
 
 }  // namespace orvana

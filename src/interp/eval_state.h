@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "reading_failures.h"
 
 namespace orvana {
 
@@ -20,6 +23,8 @@ struct EvalState {
   char PendingOp = 0;
   std::uint8_t PendingPriority = 0;
   int Depth = 0;  // open brackets, bars and calls
+  // When set, each failure of reading that the text causes is added here.
+  std::vector<ReadingFailure>* Failures = nullptr;
 
   char At(std::int32_t p) const { return p >= 1 && p <= Length ? Text[p - 1] : '\0'; }
 };

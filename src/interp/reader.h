@@ -7,11 +7,17 @@
 //   Number(v), VariableX(), VariableQ(), VariableP(), VariableR(), ConstantK(i),
 //   Negate(v), IntegerPart(v), Absolute(v), Binary(op, l, r),
 //   Function(code, t), Fail()   (EvalError := 1)
+// Every Fail of the reader is a failure the text causes; when the state has
+// a Failures list, each is noted there with its kind and place, together
+// with what the reading skips without a failure: an unmatched closing
+// character, which ends the reading, and a last character that is no
+// operator.
 #pragma once
 
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "eval_state.h"
 #include "function_names.h"
@@ -98,7 +104,12 @@ class Reader {
     }
     if (c == '.' || (c >= '0' && c <= '9')) return ReadNumber();
     if (StartsCall(c)) return EvalFunctionCall();
-    b_.Fail();
+    if (s_.Position > s_.Length) {
+      FailAt(ReadingFailureKind::MissingOperand, s_.Position, s_.Position);
+    } else {
+      FailAt(IsOperatorChar(c) ? ReadingFailureKind::UnexpectedCharacter : ReadingFailureKind::UnknownCharacter,
+             s_.Position, s_.Position + 1);
+    }
     return b_.Number(0);
   }
 
@@ -107,9 +118,38 @@ class Reader {
            c == 'V' || c == 'W';
   }
 
-  // The inside of a bracket, a bar pair or a call argument.
+  static bool StartsOperand(char c) {
+    return c == '(' || c == '[' || c == '|' || c == 'K' || c == 'P' || c == 'Q' || c == 'R' || c == 'X' ||
+           c == '\xC9' || IsNumberChar(c) || StartsCall(c);
+  }
+
+  static bool IsOperatorChar(char c) {
+    bool valid = true;
+    OperatorPriority(c, valid);
+    return valid;
+  }
+
+  // EvalError 1 from the text itself.
+  void FailAt(ReadingFailureKind kind, std::int32_t position, std::int32_t end) {
+    b_.Fail();
+    Note(kind, position, end);
+  }
+
+  // An operand character that is no operator is read again as the operator
+  // and fails a second time at the same place: it is noted once.
+  void Note(ReadingFailureKind kind, std::int32_t position, std::int32_t end) {
+    std::vector<ReadingFailure>* failures = s_.Failures;
+    if (failures == nullptr || (!failures->empty() && failures->back().Position == position)) return;
+    failures->push_back({kind, position, end - position});
+  }
+
+  // The inside of a bracket, a bar pair or a call argument; entered just
+  // past its opening character.
   Value ParseNested() {
-    if (++s_.Depth > MaxNestingDepth) throw NestingTooDeep{};
+    if (++s_.Depth > MaxNestingDepth) {
+      Note(ReadingFailureKind::NestingTooDeep, s_.Position - 1, s_.Position);
+      throw NestingTooDeep{};
+    }
     Value v = ParseExpression();
     --s_.Depth;
     return v;
@@ -147,13 +187,23 @@ class Reader {
   void ReadOperator() {
     if (s_.Position >= s_.Length) {
       s_.CurrentPriority = 0;
+      if (s_.Failures != nullptr && s_.Position == s_.Length && !IsOperatorChar(s_.At(s_.Position)))
+        Note(OperatorFailure(s_.At(s_.Position)), s_.Position, s_.Position + 1);
       return;
     }
     s_.CurrentOp = s_.At(s_.Position);
     ++s_.Position;
     bool valid = true;
     s_.CurrentPriority = OperatorPriority(s_.CurrentOp, valid);
-    if (!valid) b_.Fail();
+    if (!valid) {
+      FailAt(OperatorFailure(s_.CurrentOp), s_.Position - 1, s_.Position);
+    } else if (s_.Failures != nullptr && s_.CurrentPriority == 0 && s_.Depth == 0) {
+      Note(ReadingFailureKind::UnmatchedClosing, s_.Position - 1, s_.Position);
+    }
+  }
+
+  static ReadingFailureKind OperatorFailure(char c) {
+    return StartsOperand(c) ? ReadingFailureKind::UnexpectedCharacter : ReadingFailureKind::UnknownCharacter;
   }
 
   // <number> = { "." | digit | "é" }, no exponent
@@ -170,9 +220,11 @@ class Reader {
 
   // <call> = name "(" expression closing-char
   Value EvalFunctionCall() {
+    const std::int32_t start = s_.Position;
     const int code = LookupFunctionName();
     if (!IsFunctionCode(code)) {
-      b_.Fail();
+      FailAt(s_.ScanPosition > s_.Length ? ReadingFailureKind::MissingBracket : ReadingFailureKind::UnknownFunction,
+             start, s_.ScanPosition);
       return b_.Number(0);
     }
     Value t = ParseNested();

@@ -63,6 +63,14 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
   return out;
 }
 
+std::string_view Utf8Characters(std::string_view utf8, std::size_t first, std::size_t count) {
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < first && begin < utf8.size(); ++k) NextCodePoint(utf8, begin);
+  std::size_t end = begin;
+  for (std::size_t k = 0; k < count && end < utf8.size(); ++k) NextCodePoint(utf8, end);
+  return utf8.substr(begin, end - begin);
+}
+
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,13 +13,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+#include <array>
 #include <exception>
+#include <map>
 
 #include "plot/drawing.h"
 #include "plot/platform.h"
 #include "plot/verified_tracer.h"
+#include "plot/user_definitions.h"
 #include "plot/viewport.h"
 #include "ui/drawing_surface.h"
+#include "ui/functions_dialog.h"
+#include "ui/image_file.h"
 #include "ui/main_window.h"
 #include "ui/preset_list.h"
 #include "ui/text_input.h"
@@ -30,6 +35,28 @@ namespace orvana {
 namespace {
 
 constexpr int EquationLimit = 255;  // characters a preset may put into Edit1
+
+// The surface's context menu and the keys that work anywhere in the window
+// come from this one table.
+struct SurfaceCommand {
+  const char* Text;  // UTF-8
+  QKeyCombination Key;
+  void (TZovarar::*Handler)();
+  bool (TZovarar::*Checked)() const = nullptr;  // a switch: shows its state
+};
+
+const std::array<SurfaceCommand, 4> SurfaceCommands{{
+    {"Bild speichern\u2026", Qt::CTRL | Qt::Key_S, &TZovarar::SaveImageClick},
+    {"Bild kopieren", Qt::CTRL | Qt::Key_C, &TZovarar::CopyImageClick},
+    {"Funktionen und Konstanten\u2026", Qt::CTRL | Qt::Key_F, &TZovarar::FunctionsClick},
+    {"Gepr\u00fcfte Darstellung", Qt::CTRL | Qt::Key_G, &TZovarar::VerifiedDrawingClick, &TZovarar::VerifiedDrawing},
+}};
+
+// Ctrl+C belongs to a text field that has text selected, as everywhere.
+bool CopiesSelectedText(const SurfaceCommand& command) {
+  const auto* field = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+  return command.Handler == &TZovarar::CopyImageClick && field != nullptr && field->hasSelectedText();
+}
 
 }  // namespace
 
@@ -87,6 +114,7 @@ void TZovarar::Liste1Click() {
 void TZovarar::FormShow() {
   ZoomFactor = 1.0;
   Liste1->setCurrentRow(23);
+  firstPaintPending_ = true;
 }
 
 FieldValues TZovarar::FieldSnapshot() const {
@@ -109,9 +137,10 @@ void TZovarar::StartDrawing() {
       },
       [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); });
   worker_ = std::thread([this, number, size = Paintbox1->size(), platform = platform_.get(),
-                         verified = verifiedDrawing_] {
+                         verified = verifiedDrawing_, definitions = ToWindows1252(userTexts_)] {
     QString failure;
     try {
+      ApplyUserDefinitions(definitions, &DrawingIdle);
       RunDrawing(*platform, size, {.Verified = verified});
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
@@ -162,64 +191,68 @@ void TZovarar::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// Several requests before the first one runs are one repaint, as the window
-// system merges them.
+// Queued, so that the drawing starts after the window system's event has
+// been handled.
 void TZovarar::PaintRequest() {
-  if (paintRequestQueued_) return;
-  paintRequestQueued_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        paintRequestQueued_ = false;
-        paintRequestRunning_ = true;
-        pb1Click();
-        paintRequestRunning_ = false;
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { pb1Click(); }, Qt::QueuedConnection);
 }
 
-bool TZovarar::IsSurfaceShortcut(QObject* watched, QEvent* event) const {
+// The window's own keys, wherever the focus and the pointer are; a key that
+// is not one of them goes on to the control.
+bool TZovarar::WindowKey(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
-  if (!Paintbox1->rect().contains(Paintbox1->mapFromGlobal(QCursor::pos()))) return false;
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  return key->matches(QKeySequence::Save) || key->matches(QKeySequence::Copy);
+  if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    if (DrawingIdle.load() != 0) return false;
+    StopRequest();
+    return true;
+  }
+  for (const SurfaceCommand& command : SurfaceCommands) {
+    if (key->keyCombination() != command.Key || CopiesSelectedText(command)) continue;
+    (this->*command.Handler)();
+    return true;
+  }
+  return false;
 }
 
-// Only the window system's requests to repaint the surface draw anew; the
-// surface's own repaints after a presented image never reach this.
+// The first request of the window system to paint the surface after the
+// window is shown draws; every later one repaints the kept picture (the
+// surface does that itself) and neither starts nor stops a drawing, so a
+// menu or a window passing over the surface loses nothing.
 bool TZovarar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+  if (firstPaintPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed()) {
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
     QT_WARNING_POP
     const QRect surface(Paintbox1->mapTo(this, QPoint(0, 0)), Paintbox1->size());
-    if (exposed.isEmpty() || exposed.intersects(surface)) PaintRequest();
+    if (exposed.isEmpty() || exposed.intersects(surface)) {
+      firstPaintPending_ = false;
+      PaintRequest();
+    }
   }
-  if (IsSurfaceShortcut(watched, event)) {
-    static_cast<QKeyEvent*>(event)->matches(QKeySequence::Save) ? SaveImageClick() : CopyImageClick();
-    return true;
-  }
+  if (WindowKey(watched, event)) return true;
   return QWidget::eventFilter(watched, event);
 }
 
 void TZovarar::SurfaceMenu(QPoint globalPosition) {
   if (Busy([this, globalPosition] { SurfaceMenu(globalPosition); })) return;
   QMenu menu(this);
-  QAction* save = menu.addAction("Bild speichern\u2026");
-  save->setShortcut(QKeySequence::Save);
-  QAction* copy = menu.addAction("Bild kopieren");
-  copy->setShortcut(QKeySequence::Copy);
-  QAction* verified = menu.addAction("Gepr\u00fcfte Darstellung");
-  verified->setCheckable(true);
-  verified->setChecked(verifiedDrawing_);
-  verified->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  std::map<const QAction*, void (TZovarar::*)()> handlers;
+  for (const SurfaceCommand& command : SurfaceCommands) {
+    QAction* action = menu.addAction(QString::fromUtf8(command.Text));
+    action->setShortcut(command.Key);
+    if (command.Checked) {
+      action->setCheckable(true);
+      action->setChecked((this->*command.Checked)());
+    }
+    handlers[action] = command.Handler;
+  }
   const QAction* chosen = menu.exec(globalPosition);
-  if (chosen == save) SaveImageClick();
-  if (chosen == copy) CopyImageClick();
-  if (chosen == verified) VerifiedDrawingClick();
+  if (handlers.contains(chosen)) (this->*handlers[chosen])();
 }
 
 // Takes effect with the next drawing, as an edited field does.
@@ -229,18 +262,11 @@ void TZovarar::VerifiedDrawingClick() {
 }
 
 // A verified drawing of an equation that cannot be verified draws nothing
-// and says why. Repaint requests stay silent about an equation already
-// refused: closing the box uncovers the surface, which would ask again.
+// and says why.
 bool TZovarar::RefuseUnverifiable() {
   if (!verifiedDrawing_) return false;
-  const std::string equation = ToWindows1252(Edit1->text());
-  const std::string name = Unverifiable(equation);
-  if (name.empty()) {
-    refusedEquation_.clear();
-    return false;
-  }
-  if (paintRequestRunning_ && refusedEquation_ == Edit1->text()) return true;
-  refusedEquation_ = Edit1->text();
+  const std::string name = Unverifiable(ToWindows1252(Edit1->text()));
+  if (name.empty()) return false;
   const QString text = QString("\u201e%1\u201c kann nicht gepr\u00fcft werden. Es wird nichts gezeichnet.")
                            .arg(FromWindows1252(name));
   auto* box = new QMessageBox(QMessageBox::Information, "Orvana", text, QMessageBox::Ok, this);
@@ -249,15 +275,33 @@ bool TZovarar::RefuseUnverifiable() {
   return true;
 }
 
-// The image is taken before the dialog opens: a repaint request while it is
-// open may start a new drawing on the surface.
+// The image is taken before the dialog opens, so that what is saved is what
+// was shown when the user asked.
 void TZovarar::SaveImageClick() {
   if (Busy([this] { SaveImageClick(); })) return;
   const QImage image = Paintbox1->Image();
   if (image.isNull()) return;
-  const QString path = QFileDialog::getSaveFileName(this, "Bild speichern", "orvana.png", "PNG-Bilder (*.png)");
-  if (path.isEmpty() || image.save(path, "PNG")) return;
-  QMessageBox::warning(this, "Orvana", "Das Bild konnte nicht gespeichert werden.");
+  QFileDialog dialog(this, "Bild speichern", QString(), "PNG-Bilder (*.png)");
+  dialog.setObjectName("SaveDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("png");
+  dialog.selectFile("orvana.png");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = WithPngExtension(dialog.selectedFiles().constFirst());
+  const QString reason = SavePng(image, path);
+  if (reason.isEmpty()) return;
+  QMessageBox::warning(this, "Orvana",
+                       QString("Das Bild konnte nicht als \u00bb%1\u00ab gespeichert werden:\n%2.")
+                           .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// The texts take effect when the next drawing starts.
+void TZovarar::FunctionsClick() {
+  if (Busy([this] { FunctionsClick(); })) return;
+  auto* dialog = new FunctionsDialog(userTexts_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] { userTexts_ = dialog->Texts(); });
+  dialog->open();
 }
 
 void TZovarar::CopyImageClick() {

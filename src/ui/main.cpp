@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName("Orvana");
   QApplication::setDesktopFileName("orvana");
   QApplication::setWindowIcon(QIcon::fromTheme("orvana"));
+  orvana::InstallGermanTranslations();
   orvana::TZovarar window;
   window.show();
   return application.exec();

@@ -15,8 +15,8 @@
 #include "plot/platform.h"
 #include "ui/button_pictures.h"
 #include "ui/drawing_surface.h"
+#include "ui/equation_field.h"
 #include "ui/preset_list.h"
-#include "ui/text_input.h"
 #include "ui/window_platform.h"
 
 namespace orvana {
@@ -78,18 +78,22 @@ const std::array<LabelSpec, 6> LabelSpecs{{
     {"Label3", "Kurvenauswahl", {16, 232, 102, 14}, LabelStyle::Heading},
 }};
 
+QLineEdit* PlainField(QWidget* parent) { return new QLineEdit(parent); }
+QLineEdit* HintingField(QWidget* parent) { return new EquationField(parent); }
+
 struct EditSpec {
   const char* Name;
   QRect Geometry;
   std::string FieldValues::*Text;  // nullptr: starts empty
+  QLineEdit* (*Create)(QWidget* parent);
 };
 
 const std::array<EditSpec, 5> EditSpecs{{
-    {"Edit5", {17, 40, 216, 22}, nullptr},
-    {"Edit1", {49, 68, 184, 22}, &FieldValues::Equation},
-    {"Edit2", {120, 100, 113, 22}, &FieldValues::ParamStart},
-    {"Edit3", {48, 132, 65, 22}, &FieldValues::ParamEnd},
-    {"Edit4", {160, 132, 73, 22}, &FieldValues::ParamStep},
+    {"Edit5", {17, 40, 216, 22}, nullptr, PlainField},
+    {"Edit1", {49, 68, 184, 22}, &FieldValues::Equation, HintingField},
+    {"Edit2", {120, 100, 113, 22}, &FieldValues::ParamStart, PlainField},
+    {"Edit3", {48, 132, 65, 22}, &FieldValues::ParamEnd, PlainField},
+    {"Edit4", {160, 132, 73, 22}, &FieldValues::ParamStep, PlainField},
 }};
 
 struct SpeedSpec {
@@ -177,7 +181,8 @@ void TZovarar::CreateInputControls() {
   const FieldValues initial;
   std::map<std::string, QLineEdit*> edits;
   for (const EditSpec& spec : EditSpecs) {
-    auto* edit = new QLineEdit(spec.Text ? QString::fromStdString(initial.*spec.Text) : QString(), controls);
+    QLineEdit* edit = spec.Create(controls);
+    if (spec.Text) edit->setText(QString::fromStdString(initial.*spec.Text));
     edit->setObjectName(spec.Name);
     edit->setGeometry(spec.Geometry);
     edits[spec.Name] = edit;
@@ -187,7 +192,6 @@ void TZovarar::CreateInputControls() {
   Edit3 = edits.at("Edit3");
   Edit4 = edits.at("Edit4");
   Edit5 = edits.at("Edit5");
-  Edit1->setValidator(new UpperCaseValidator(Edit1));
   kurvenschar = new QCheckBox("Kurvenschar", controls);
   kurvenschar->setObjectName("kurvenschar");
   kurvenschar->setGeometry(48, 162, 121, 17);
@@ -229,8 +233,6 @@ void TZovarar::ConnectHandlers() {
   connect(Paintbox1, &DrawingSurface::WheelTurned, this,
           [this](int direction) { direction > 0 ? Speed1Click() : Speed2Click(); });
   connect(Paintbox1, &DrawingSurface::MenuRequested, this, &TZovarar::SurfaceMenu);
-  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
-          &TZovarar::VerifiedDrawingClick);
 }
 
 }  // namespace orvana

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "ui/functions_dialog.h"
+
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -37,11 +41,16 @@ class TZovarar : public QWidget {
   void FormShow();
   void SaveImageClick();
   void CopyImageClick();
+  void FunctionsClick();
   void SurfaceMenu(QPoint globalPosition);
   void VerifiedDrawingClick();
 
   // "Geprüfte Darstellung": off at start, held for the session's drawings.
   bool VerifiedDrawing() const { return verifiedDrawing_; }
+
+  // F1..F5 and K1..K5 as last set in "Funktionen und Konstanten…"; every
+  // drawing starts with them.
+  const UserTexts& UserFunctionTexts() const { return userTexts_; }
 
   // From the start of a drawing until its worker has returned, which for a
   // stopped drawing is a little after the stop request.
@@ -68,7 +77,7 @@ class TZovarar : public QWidget {
   void EndWorker();
   void RunDeferredHandlers();
   void PaintRequest();
-  bool IsSurfaceShortcut(QObject* watched, QEvent* event) const;
+  bool WindowKey(QObject* watched, QEvent* event);
   bool RefuseUnverifiable();
 
   QLineEdit* Edit1 = nullptr;
@@ -85,10 +94,11 @@ class TZovarar : public QWidget {
   std::unique_ptr<WindowPlatform> platform_;  // read by the worker
   std::uint64_t drawingNumber_ = 0;          // tells stale worker posts apart
   std::deque<std::function<void()>> deferred_;
-  bool paintRequestQueued_ = false;
   bool verifiedDrawing_ = false;
-  bool paintRequestRunning_ = false;
-  QString refusedEquation_;  // the last equation a message box refused
+  // From FormShow until the window system's first request to paint the
+  // surface, which draws; later requests repaint the kept picture.
+  bool firstPaintPending_ = false;
+  UserTexts userTexts_;
 };
 
 }  // namespace orvana

@@ -27,11 +27,11 @@ std::string Quoted(const std::string& arg) {
   return quoted + "'";
 }
 
-Outcome Render(const std::vector<std::string>& args) {
+Outcome RunCommand(const std::string& subcommand, const std::vector<std::string>& args) {
   // One file per test process: ctest runs the tests of this file side by side.
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() / ("orvana_render_test." + std::to_string(getpid()) + ".err");
-  std::string command = Quoted(ORVANA_CLI) + " render";
+  std::string command = Quoted(ORVANA_CLI) + " " + subcommand;
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " 2>" + Quoted(errFile.string());
   Outcome outcome;
@@ -47,6 +47,8 @@ Outcome Render(const std::vector<std::string>& args) {
   std::filesystem::remove(errFile);
   return outcome;
 }
+
+Outcome Render(const std::vector<std::string>& args) { return RunCommand("render", args); }
 
 json Summary(const std::vector<std::string>& args) {
   std::vector<std::string> all = args;
@@ -106,6 +108,54 @@ TEST(Render, OptionsReachTheDrawing) {
       EXPECT_EQ(summary[row.key], row.expected);
     }
   }
+}
+
+// The same list of what could not be read as the window's equation field
+// names, first one first; positions count the characters as typed.
+TEST(Render, ReportsTheReadingFailuresOfTheEquation) {
+  EXPECT_EQ(Summary({})["reading_failures"], json::array());
+  EXPECT_EQ(Summary({"--equation", "sqrt(x)-y"})["reading_failures"], json::array());
+  // After the unknown name the reading goes on behind its "(", where X
+  // stands in place of an operator.
+  const json failures = Summary({"--equation", "s\u00e4n(x)+y"})["reading_failures"];
+  EXPECT_EQ(failures, (json{{{"kind", "unknown_function"},
+                             {"position", 1},
+                             {"length", 3},
+                             {"message", "Unbekannte Funktion \u00bbS\u00e4N\u00ab an Stelle 1"}},
+                            {{"kind", "unexpected_character"},
+                             {"position", 5},
+                             {"length", 1},
+                             {"message", "Unerwartetes Zeichen \u00bbX\u00ab an Stelle 5"}}}));
+}
+
+// Each pair draws the same: once with user functions or constants, once
+// written out.
+TEST(Render, UserFunctionsAndConstants) {
+  struct Row {
+    std::vector<std::string> args;
+    std::vector<std::string> same;
+  };
+  const Row rows[] = {
+      {{"--equation", "F1(X)-Y", "--f1", "X*X"}, {"--equation", "X*X-Y"}},
+      {{"--equation", "F5(X)+Y*Y-4", "--f5", "F2(X)", "--f2", "X*X"}, {}},
+      {{"--equation", "X*X+Y*Y-K1*K2", "--k1", "0,5", "--k2", "8"}, {}},
+      {{"--equation", "X*X+Y*Y-4-K3", "--k3", "unreadable"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.front() + " " + row.args[1]);
+    const json drawn = Summary(row.args);
+    const json expected = Summary(row.same);
+    EXPECT_EQ(drawn["hitbox"], expected["hitbox"]);
+    EXPECT_EQ(drawn["marked_pixels"], expected["marked_pixels"]);
+  }
+}
+
+// Value, EvalError and P, tab-separated, as for any expression.
+TEST(Eval, ConstantsReadLikeTheParameterFields) {
+  const Outcome outcome = RunCommand("eval", {"--k1", "0,5", "--k2", "K1*4", "--k5", "?", "--f1", "X+K1", "K1+K2", "K5",
+                                       "F1(2)"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "2.5\t0\t0\n0\t0\t0\n2.5\t0\t0\n");
 }
 
 TEST(Render, ZoomPressesAsTheButtons) {

@@ -1,10 +1,12 @@
 // Widgets need a QApplication; one serves every test, on the offscreen
-// platform unless another is asked for.
+// platform unless another is asked for, with Qt's texts in German.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
+
+#include "ui/translations.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ class ApplicationEnvironment : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     application_ = std::make_unique<QApplication>(argc_, argv_);
+    orvana::InstallGermanTranslations();  // as the program does
   }
   void TearDown() override { application_.reset(); }
 

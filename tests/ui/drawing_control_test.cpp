@@ -97,12 +97,10 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
          QContextMenuEvent menu(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));
          QApplication::sendEvent(Surface(), &menu);
        }},
-      {"Ctrl+C over the surface",
-       [&] {
-         QCursor::setPos(Surface()->mapToGlobal(inside));
-         QTest::keyClick(Edit("Edit1"), Qt::Key_C, Qt::ControlModifier);
-       }},
-      {"repaint request", [&] { Expose(window->windowHandle(), {0, 0, 755, 681}); }},
+      {"Ctrl+C in Edit1", [&] { QTest::keyClick(Edit("Edit1"), Qt::Key_C, Qt::ControlModifier); }},
+      {"Ctrl+S in the list", [&] { QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier); }},
+      {"Ctrl+F in Edit3", [&] { QTest::keyClick(Edit("Edit3"), Qt::Key_F, Qt::ControlModifier); }},
+      {"Esc in Edit2", [&] { QTest::keyClick(Edit("Edit2"), Qt::Key_Escape); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -119,6 +117,7 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
     EXPECT_EQ(Edit("Edit5")->text(), "name");
     EXPECT_EQ(Edit("Edit1")->text(), SlowEquation);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
 }
 
@@ -200,22 +199,50 @@ TEST_F(DrawingControlTest, FieldsReachTheInterpreterInWindows1252) {
   EXPECT_EQ(Globals().ParamP, static_cast<double>(std::exp(1.0L) + 1));
 }
 
-TEST_F(DrawingControlTest, OnlyRepaintRequestsOfTheSurfaceDraw) {
-  Surface()->update();
-  Surface()->repaint();
-  QTest::qWait(50);
-  EXPECT_FALSE(Drawing());
-  EXPECT_FALSE(window->WorkerRunning());
+// Once the first drawing has started, the window system's requests to paint
+// the surface (a menu, a dialog or another window passing over it) repaint
+// the kept picture and neither start nor stop a drawing.
+TEST_F(DrawingControlTest, RepaintRequestsKeepThePicture) {
+  const QImage picture = Surface()->Image();
+  const struct {
+    const char* name;
+    std::function<void()> request;
+  } rows[] = {
+      {"the surface's own repaint", [&] { Surface()->repaint(); }},
+      {"the whole surface uncovered", [&] { Expose(window->windowHandle(), {0, 0, 755, 681}); }},
+      {"a corner and the panel", [&] {
+         Expose(window->windowHandle(), {700, 300, 100, 100});
+         Expose(window->windowHandle(), {0, 0, 50, 50});
+       }},
+      {"everything, as after a restore", [&] { Expose(window->windowHandle(), {}); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.request();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->WorkerRunning());
+    EXPECT_EQ(Surface()->Image(), picture);
+    EXPECT_EQ(Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+  }
+  ASSERT_NO_FATAL_FAILURE(StartSlowDrawing());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " during a drawing");
+    row.request();
+    QTest::qWait(50);
+    EXPECT_TRUE(Drawing());
+  }
+  Button1()->click();
+  ASSERT_TRUE(WaitIdle());
+}
 
-  Expose(window->windowHandle(), {800, 300, 100, 100});
-  QTest::qWait(50);
-  EXPECT_FALSE(window->WorkerRunning()) << "the right panel alone drew";
-
-  Expose(window->windowHandle(), {700, 300, 100, 100});
-  Expose(window->windowHandle(), {0, 0, 50, 50});
+// Showing the window again is a new start: its first repaint request draws.
+TEST_F(DrawingControlTest, TheFirstRepaintAfterShowingDraws) {
+  Edit("Edit1")->setText(SlowEquation);
+  window->hide();
+  window->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Drawing(); }, WaitMs));
-  EXPECT_TRUE(WaitIdle()) << "the two requests became a draw and a stop";
-  EXPECT_FALSE(window->WorkerRunning());
+  Button1()->click();
+  ASSERT_TRUE(WaitIdle());
 }
 
 TEST_F(DrawingControlTest, ClosingDuringADrawingStopsItAndCloses) {
@@ -242,25 +269,6 @@ TEST_F(DrawingControlTest, AFailureIsReportedAndTheWindowStaysUsable) {
   EXPECT_TRUE(Drawing());
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
-}
-
-TEST_F(DrawingControlTest, CtrlCOverTheSurfaceCopiesItsImage) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  QGuiApplication::clipboard()->clear();
-  QCursor::setPos(Surface()->mapToGlobal(QPoint(100, 100)));
-  QTest::keyClick(Edit("Edit1"), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), Surface()->Image());
-}
-
-TEST_F(DrawingControlTest, CtrlCAwayFromTheSurfaceCopiesTheFieldsText) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  QCursor::setPos(List()->mapToGlobal(QPoint(10, 10)));
-  Edit("Edit1")->setFocus();
-  Edit("Edit1")->selectAll();
-  QTest::keyClick(Edit("Edit1"), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "X*X+Y*Y-4");
 }
 
 }  // namespace

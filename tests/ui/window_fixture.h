@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -30,6 +32,21 @@ namespace orvana::test {
 inline const QString SlowEquation = "0.9999999^2000000000+X*X+Y*Y-4";
 
 inline constexpr int WaitMs = 30000;  // generous: the machine is shared
+
+// Runs `answer` on the next modal dialog as soon as it shows, from inside its
+// event loop (a dialog that blocks its caller), and returns at once. The
+// wait ends with `scope`, also when no dialog came.
+inline void AnswerNextDialog(QObject& scope, std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer(&scope);
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    poll->stop();
+    answer(dialog);
+  });
+  poll->start();
+}
 
 class WindowTest : public testing::Test {
  protected:
@@ -78,6 +95,14 @@ class WindowTest : public testing::Test {
     return child;
   }
   QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(name); }
+  // With the pointer away from the surface, where the keys of the window
+  // once depended on it.
+  void FocusWithPointerOverPanel(QWidget* widget) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QCursor::setPos(Child<QWidget>("Panel5")->mapToGlobal(QPoint(120, 240)));
+    widget->setFocus();
+  }
   QPushButton* Button1() const { return Child<QPushButton>("Button1"); }
   QToolButton* Speed(const char* name) const { return Child<QToolButton>(name); }
   DrawingSurface* Surface() const { return Child<DrawingSurface>("Paintbox1"); }

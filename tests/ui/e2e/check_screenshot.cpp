@@ -1,8 +1,14 @@
-// Checks a screenshot of the window after its first drawing: the circle of
-// radius 2 in blue, the axes crossing at (378, 340) and the right panel
-// from x = 755. Exit status 0 when all hold; the failures go to stderr.
+// Checks screenshots of the window (1004 x 681, the surface left of x = 755):
+//   circle SHOT      the first drawing: the circle of radius 2 in blue, the
+//                    axes crossing at (378, 340), the panel from x = 755
+//   parabola SHOT    the curve y = x*x and no circle
+//   hint SHOT        the equation field framed in red
+//   same A B         the surfaces of A and B are equal pixel for pixel
+//   differ A B       they are not
+// Exit status 0 when all hold; the failures go to stderr.
 #include <QImage>
 #include <QRect>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -67,18 +73,71 @@ void CheckPanelEdge(const QImage& image) {
   Expect(white > image.height() / 2, "column 754 is not mostly white");
 }
 
+bool BlueNear(const QImage& image, QPoint p) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (Pixel(image, p.x() + dx, p.y() + dy) == Blue) return true;
+  return false;
+}
+
+// 755 / 12 pixels per unit, the origin at (378, 340).
+QPoint WorldPixel(double x, double y) {
+  const double scale = 755.0 / 12;
+  return {static_cast<int>(std::lround(378 + x * scale)), static_cast<int>(std::lround(340 - y * scale))};
+}
+
+void CheckParabola(const QImage& image) {
+  for (const double x : {-2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0})
+    Expect(BlueNear(image, WorldPixel(x, x * x)), "no blue near the parabola at x = " + std::to_string(x));
+  for (const QPoint p : {WorldPixel(2, 0), WorldPixel(-2, 0), WorldPixel(0, -2)})
+    Expect(!BlueNear(image, p), "blue where the circle was");
+}
+
+// Edit1 sits at (804, 68), 184 x 22.
+void CheckHintFrame(const QImage& image) {
+  const QRgb red = qRgb(0xD0, 0, 0);
+  for (const QPoint p : {QPoint(804, 79), QPoint(987, 79), QPoint(896, 68), QPoint(896, 89)})
+    Expect(Pixel(image, p.x(), p.y()) == red,
+           "equation field not framed red at (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")");
+}
+
+bool SameSurface(const QImage& a, const QImage& b) {
+  const QRect surface(0, 0, SurfaceWidth, a.height());
+  return a.copy(surface).convertToFormat(QImage::Format_RGB32) == b.copy(surface).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Load(const char* path) {
+  const QImage image(path);
+  Expect(image.size() == QSize(1004, 681), std::string(path) + " is not the 1004 x 681 window");
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s SCREENSHOT.png\n", argv[0]);
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  const bool pair = mode == "same" || mode == "differ";
+  if (argc != (pair ? 4 : 3)) {
+    std::fprintf(stderr, "usage: %s circle|parabola|hint SHOT.png | same|differ A.png B.png\n", argv[0]);
     return 2;
   }
-  const QImage image(argv[1]);
-  Expect(image.size() == QSize(1004, 681), "the window is not 1004 x 681");
+  const QImage image = Load(argv[2]);
   if (failures != 0) return 1;
-  CheckCircle(image);
-  CheckAxes(image);
-  CheckPanelEdge(image);
+  if (mode == "circle") {
+    CheckCircle(image);
+    CheckAxes(image);
+    CheckPanelEdge(image);
+  } else if (mode == "parabola") {
+    CheckParabola(image);
+  } else if (mode == "hint") {
+    CheckHintFrame(image);
+  } else if (pair) {
+    const QImage other = Load(argv[3]);
+    if (failures != 0) return 1;
+    Expect(SameSurface(image, other) == (mode == "same"), "the surfaces are " + std::string(mode == "same" ? "not " : "") + "equal");
+  } else {
+    std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+    return 2;
+  }
   return failures == 0 ? 0 : 1;
 }

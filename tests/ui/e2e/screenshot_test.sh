@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Starts the real orvana under Xvfb, waits for its first drawing and checks a
-# screenshot of the window. Needs the Debian packages xvfb, xauth,
-# imagemagick (import) and x11-utils (xwininfo).
+# Starts the real orvana under Xvfb and uses it as a person would, through
+# the X server: the first drawing, a window mapped over the surface, Ctrl+S
+# with the pointer over the panel, the dialog "Funktionen und Konstanten…",
+# the surface's menu and the equation field's hint. Checks screenshots of the window. Needs the
+# Debian packages xvfb, xauth, imagemagick (import), x11-utils (xwininfo,
+# xmessage) and xdotool.
 # Usage: screenshot_test.sh ORVANA CHECKER OUTPUT_DIR
 set -euo pipefail
 
@@ -13,27 +16,124 @@ if [ "${1:-}" != "--inside-x" ]; then
 fi
 shift
 orvana=$1 checker=$2 out=$3
-shot="$out/orvana-screenshot.png"
 log="$out/orvana.log"
-rm -f "$shot"
+rm -f "$out"/*.png
 
 # The window needs the X server, whatever platform the caller chose.
 QT_QPA_PLATFORM=xcb "$orvana" >"$log" 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+cover=""
+trap 'kill "$pid" 2>/dev/null || true; [ -z "$cover" ] || kill "$cover" 2>/dev/null || true' EXIT
 
-# The first drawing is done when the whole circle is on the screen; a
-# drawing in progress shows only part of it.
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || { echo "orvana ended early:" >&2; cat "$log" >&2; exit 1; }
-  # import waits for a click when the window is not there yet; ask first.
-  if xwininfo -name Orvana >/dev/null 2>&1 && import -window Orvana "$shot" 2>/dev/null &&
-     "$checker" "$shot" 2>/dev/null; then
-    echo "screenshot checked: $shot"
-    exit 0
-  fi
-  sleep 0.2
-done
-echo "no complete first drawing within 30 seconds; last screenshot: $shot" >&2
-[ -f "$shot" ] && "$checker" "$shot"
-exit 1
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# Runs the command again and again for up to 30 seconds, until it succeeds.
+wait_for() {
+  for _ in $(seq 1 150); do
+    kill -0 "$pid" 2>/dev/null || { echo "orvana ended early:" >&2; cat "$log" >&2; exit 1; }
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+top_window() { xdotool search --name "^$1\$" | head -1; }
+shot() { import -window "$window" "$out/$1.png"; }
+check() { "$checker" "$@" 2>&1; }
+# NAME shows what MODE asks for.
+shot_shows() { shot "$1" && "$checker" "$2" "$out/$1.png"; }
+# The surface stays as it is for longer than the drawing's half-second
+# refresh: no drawing runs.
+settled() { shot "$1" && sleep 0.7 && shot "$1-later" && "$checker" same "$out/$1.png" "$out/$1-later.png"; }
+# NAME is settled and not what OLD showed: a new drawing has ended.
+settled_anew() { settled "$1" && "$checker" differ "$out/$2.png" "$out/$1.png"; }
+# Types into the equation field, replacing its text.
+type_equation() {
+  xdotool mousemove --window "$window" 896 79 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+}
+
+# The first drawing is done when the whole circle is on the screen.
+wait_for xwininfo -name Orvana || fail "no window named Orvana within 30 seconds"
+window=$(top_window Orvana)
+wait_for shot_shows first circle || { check circle "$out/first.png"; fail "no complete first drawing"; }
+echo "first drawing checked: $out/first.png"
+
+# A finished picture survives a window mapped over the surface. Random
+# numbers make every drawing of this equation differ, so a new drawing
+# would show.
+xdotool windowfocus "$window"
+type_equation 'x*x+y*y-4-mcarlo(0)'
+xdotool key Return
+wait_for settled_anew noisy first || fail "the random equation was not drawn"
+xmessage -geometry 320x200+250+330 -buttons "" "Ein anderes Fenster" &
+cover=$!
+wait_for xwininfo -name xmessage || fail "xmessage did not appear"
+sleep 0.5
+shot covered
+import -window root "$out/covered-screen.png"
+kill "$cover"
+cover=""
+sleep 1
+shot uncovered
+check differ "$out/noisy.png" "$out/covered.png" || fail "the covering window did not cover the surface"
+check same "$out/noisy.png" "$out/uncovered.png" || fail "the picture changed after the window over it went away"
+# The check above would see a new drawing: Enter draws one.
+xdotool key Return
+wait_for settled_anew redrawn noisy || fail "a new drawing looks like the old one"
+echo "picture kept under a passing window: $out/uncovered.png"
+
+# Ctrl+S with the pointer over the panel opens Qt's save dialog; a name
+# without extension gets ".png".
+xdotool mousemove --window "$window" 900 500
+xdotool key ctrl+s
+wait_for top_window "Bild speichern" || fail "Ctrl+S over the panel opened no dialog"
+dialog=$(top_window "Bild speichern")
+xdotool windowfocus "$dialog"
+sleep 0.5
+import -window root "$out/save-dialog-screen.png"
+xdotool key ctrl+a
+xdotool type --delay 20 "$out/gespeichert"
+xdotool key Return
+wait_for test -s "$out/gespeichert.png" || fail "nothing saved as gespeichert.png"
+echo "saved through Ctrl+S: $out/gespeichert.png"
+
+# F1 = X*X in the dialog makes F1(X)-Y draw the parabola.
+wait_for sh -c "! xdotool search --name '^Bild speichern\$'" || fail "the save dialog stayed open"
+xdotool windowfocus "$window"
+xdotool mousemove --window "$window" 900 500
+xdotool key ctrl+f
+wait_for top_window "Funktionen und Konstanten" || fail "Ctrl+F opened no dialog"
+dialog=$(top_window "Funktionen und Konstanten")
+xdotool windowfocus "$dialog"
+xdotool type --delay 20 'x*x'
+sleep 0.3
+import -window root "$out/functions-dialog-screen.png"
+xdotool key Return
+wait_for sh -c "! xdotool search --name '^Funktionen und Konstanten\$'" || fail "the dialog stayed open"
+xdotool windowfocus "$window"
+type_equation 'f1(x)-y'
+xdotool key Return
+wait_for shot_shows parabola parabola || { check parabola "$out/parabola.png"; fail "F1(X)-Y drew no parabola"; }
+echo "parabola checked: $out/parabola.png"
+
+# The surface's menu, closed again, leaves the picture as it was.
+xdotool mousemove --window "$window" 150 150 click 3
+sleep 0.5
+import -window root "$out/menu-screen.png"
+xdotool key Escape
+sleep 1
+shot after-menu
+check same "$out/parabola.png" "$out/after-menu.png" || fail "closing the menu changed the picture"
+
+# A name that is no function: a red frame and, under the pointer, the hint.
+type_equation 'sinn(x)-y'
+xdotool mousemove --window "$window" 900 80
+sleep 1.5
+wait_for shot_shows hint hint || { check hint "$out/hint.png"; fail "the equation field shows no red frame"; }
+import -window root "$out/hint-screen.png"
+echo "reading hint checked: $out/hint.png"

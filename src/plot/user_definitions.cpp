@@ -1,0 +1,30 @@
+#include "plot/user_definitions.h"
+
+#include "interp/fktint.h"
+#include "plot/tracer.h"
+
+namespace orvana {
+
+namespace {
+
+double ReadConstant(const std::string& text, InterpreterGlobals& g, const std::atomic<std::uint8_t>* interrupt) {
+  const std::atomic<std::uint8_t>* previous = g.Interrupt;
+  g.Interrupt = interrupt;
+  double value = 0;
+  try {
+    value = ReadNumberField(text);
+  } catch (const EvaluationInterrupted&) {
+  }
+  g.Interrupt = previous;
+  return value;
+}
+
+}  // namespace
+
+void ApplyUserDefinitions(const UserDefinitions& definitions, const std::atomic<std::uint8_t>* interrupt) {
+  InterpreterGlobals& g = Globals();
+  g.UserFunctions = definitions.Functions;
+  for (std::size_t i = 0; i < g.ConstK.size(); ++i) g.ConstK[i] = ReadConstant(definitions.Constants[i], g, interrupt);
+}
+
+}  // namespace orvana

@@ -1,0 +1,17 @@
+// Writing the surface's picture to a file, with the reason in German when
+// the system refuses.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace orvana {
+
+// A name without an extension gets ".png"; any other name stays as chosen.
+QString WithPngExtension(const QString& path);
+
+// Writes `image` to `path` as PNG. Empty when it worked, otherwise the
+// system's reason in German, e.g. "Keine Berechtigung".
+QString SavePng(const QImage& image, const QString& path);
+
+}  // namespace orvana
