@@ -106,7 +106,8 @@ void Compare(const Outcome& read, const Outcome& compiled) {
 // Positions count from 1; a missing operand stands just past the end.
 void CheckReadingFailures(const std::string& text) {
   const auto end = static_cast<std::int64_t>(text.size()) + 1;
-  for (const ReadingFailure& failure : CompiledExpression(text).ReadingFailures()) {
+  const CompiledExpression compiled(text);
+  for (const ReadingFailure& failure : compiled.ReadingFailures()) {
     if (failure.Position < 1 || failure.Length < 0 || failure.Position + failure.Length > end) {
       std::fprintf(stderr, "finding: reading failure at %d, length %d, in a text of %zu\n", failure.Position,
                    failure.Length, text.size());

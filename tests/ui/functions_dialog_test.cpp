@@ -60,12 +60,16 @@ TEST_F(FunctionsDialogTest, StartsEmptyAsTheLanguageDoes) {
 
 TEST_F(FunctionsDialogTest, TheSurfaceMenuOpensIt) {
   QStringList entries;
-  QTimer::singleShot(50, [&] {
+  QTimer poll;  // the menu blocks until it is answered
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) return;
+    poll.stop();
     for (const QAction* action : menu->actions()) entries << action->text();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().last()).center());
   });
+  poll.start();
   const QPoint inside(100, 100);
   QContextMenuEvent event(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));
   QApplication::sendEvent(Surface(), &event);
