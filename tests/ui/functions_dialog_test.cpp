@@ -66,14 +66,18 @@ TEST_F(FunctionsDialogTest, TheSurfaceMenuOpensIt) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) return;
     poll.stop();
-    for (const QAction* action : menu->actions()) entries << action->text();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().last()).center());
+    for (QAction* action : menu->actions()) {
+      entries << action->text();
+      if (action->text().startsWith("Funktionen"))
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
   });
   poll.start();
   const QPoint inside(100, 100);
   QContextMenuEvent event(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));
   QApplication::sendEvent(Surface(), &event);
-  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Bild kopieren", "Funktionen und Konstanten\u2026"}));
+  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Bild kopieren", "Funktionen und Konstanten\u2026",
+                                  "Gepr\u00fcfte Darstellung"}));
   auto* dialog = window->findChild<FunctionsDialog*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
