@@ -25,26 +25,25 @@ double ExtendedRounded(Kernel kernel, double t) {
   return 0;
 }
 
-template <Kernel K, bool Fma>
-inline bool Fast(double t, double& out) {
-  if constexpr (K == Kernel::Sine) return fast::SineOrCosine<Fma>(t, false, out);
-  if constexpr (K == Kernel::Cosine) return fast::SineOrCosine<Fma>(t, true, out);
-  if constexpr (K == Kernel::Exponential) return fast::Exponential<Fma>(t, out);
-  if constexpr (K == Kernel::Logarithm) return fast::Logarithm<Fma>(t, out);
-  return false;
+// The plain kernel, for processors without AVX2 and FMA.
+template <Kernel K>
+inline bool Plain(double t, double& out) {
+  if constexpr (K == Kernel::Sine) return fast::SineOrCosine<false>(t, false, out);
+  if constexpr (K == Kernel::Cosine) return fast::SineOrCosine<false>(t, true, out);
+  if constexpr (K == Kernel::Exponential) return fast::Exponential<false>(t, out);
+  return fast::Logarithm<false>(t, out);
 }
 
-// The kernel over the block; the rare fallbacks afterwards, so that the
-// loop itself stays free of x87 code.
+// Arguments per pass of a kernel, before that pass's fallbacks.
 constexpr std::size_t Chunk = 64;
 
-// The kernel over one chunk; true where an argument needs the extended
-// routine. Returns whether any does.
-template <Kernel K, bool Fma>
-inline bool Chunked(const double* in, double* out, std::size_t n, bool* fallback) {
+// The kernel over one chunk; fallback[i] where an argument needs the
+// extended routine. Returns whether any does.
+template <Kernel K>
+inline bool PlainChunk(const double* in, double* out, std::size_t n, bool* fallback) {
   bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
-    fallback[i] = !Fast<K, Fma>(in[i], out[i]);
+    fallback[i] = !Plain<K>(in[i], out[i]);
     any = any || fallback[i];
   }
   return any;
@@ -69,7 +68,7 @@ void Column(const double* in, double* out, std::size_t n, bool fused) {
     const std::size_t count = n - start < Chunk ? n - start : Chunk;
     for (std::size_t i = 0; i < count; ++i) argument[i] = in[start + i];
     const bool any = fused ? FusedChunk<K>(argument, out + start, count, fallback)
-                           : Chunked<K, false>(argument, out + start, count, fallback);
+                           : PlainChunk<K>(argument, out + start, count, fallback);
     if (!any) continue;
     for (std::size_t i = 0; i < count; ++i)
       if (fallback[i]) out[start + i] = ExtendedRounded(K, argument[i]);
