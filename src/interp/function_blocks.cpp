@@ -47,6 +47,10 @@ constexpr std::size_t Chunk = 256;
 template <Column C, Prepare P>
 void ColumnKernel(int code, const FunctionBlock& block, InterpreterGlobals&) {
   const Outside outside = FindFunction(code)->outside;
+  if (P == &Unchanged && outside == nullptr) {
+    C(block.arguments, block.values, block.n);
+    return;
+  }
   std::array<double, Chunk> argument;
   std::array<bool, Chunk> failed;
   for (std::size_t start = 0; start < block.n; start += Chunk) {
