@@ -43,8 +43,10 @@ std::string MuparserSkipReason(int preset);
 // True when the preset's compiled equation still calls a function.
 bool CallsFunctions(int preset);
 
-// The presets whose whole drawings by orvana-cli are compared with muparser.
+// The presets whose whole drawings by orvana-cli are compared with muparser;
+// of those, the ones dominated by function calls and general powers.
 bool IsProgramPreset(std::string_view name);
+bool IsFunctionProgramPreset(std::string_view name);
 
 // orvana-cli render --json for each program preset: nanoseconds of elapsed
 // time per evaluation (median of three runs), keyed by preset index.

@@ -6,6 +6,7 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -251,6 +252,25 @@ void PresetCompiled(benchmark::State& state, PresetCase p) {
   });
 }
 
+// CompiledExpression::EvaluateBlock, each column of the grid as one block
+// along Q, as the column pass asks for it.
+void PresetBlocks(benchmark::State& state, PresetCase p) {
+  const CompiledExpression compiled(WithQ(p.equation));
+  InterpreterGlobals& g = Globals();
+  g.ParamP = 1;
+  const Grid& grid = Points();
+  std::vector<double> values(Count());
+  std::vector<std::uint8_t> errors(Count());
+  OverColumn(state, [&] {
+    for (std::size_t start = 0, end = 0; start < Count(); start = end) {
+      while (end < Count() && grid.x[end] == grid.x[start]) ++end;
+      compiled.EvaluateBlock(CompiledExpression::Along::Q, grid.x[start], &grid.y[start], end - start, &values[start],
+                             &errors[start], g);
+    }
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+
 void PresetColumns(benchmark::State& state, PresetCase p) {
   const Grid& grid = Points();
   std::vector<double> out(Count());
@@ -323,6 +343,7 @@ void RegisterFastMathBenchmarks() {
     CheckColumns(p);
     const std::string base = std::string("fastpreset/") + p.name + "/";
     add(base + "compiled", PresetCompiled, p);
+    add(base + "blocks", PresetBlocks, p);
     add(base + "columns", PresetColumns, p);
     if (const auto translated = ToMuparser(p.equation)) add(base + "muparser", PresetMuparser, *translated);
   }
@@ -343,15 +364,19 @@ void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
     std::printf("%-12s %9.1f %9.1f %9.1f %9.2f %9.2f\n", r.name, extended, scalar, block, extended / scalar,
                 extended / block);
   }
-  std::printf("\nPresets per sample (ns): compiled, block columns, muparser (target: <= 1.0x muparser)\n");
+  std::printf("\nPresets per sample (ns): compiled, blocks (EvaluateBlock), hand-made block columns, muparser "
+              "(target: blocks <= 1.0x muparser)\n");
   for (const PresetCase& p : PresetCases) {
     const std::string base = std::string("fastpreset/") + p.name + "/";
     const double compiled = NanosecondsPerItem(seconds, base + "compiled");
+    const double blocks = NanosecondsPerItem(seconds, base + "blocks");
     const double columns = NanosecondsPerItem(seconds, base + "columns");
     const double muparser = NanosecondsPerItem(seconds, base + "muparser");
     if (compiled == 0 || muparser == 0) continue;
-    std::printf("%-20s %8.1f %8.1f %8.1f   compiled/muparser %.2f, columns/muparser %.2f\n", p.name, compiled,
-                columns, muparser, compiled / muparser, columns / muparser);
+    std::printf("%-20s %8.1f %8.1f %8.1f %8.1f   compiled/muparser %.2f, blocks/muparser %.2f, columns/muparser "
+                "%.2f\n",
+                p.name, compiled, blocks, columns, muparser, compiled / muparser, blocks / muparser,
+                columns / muparser);
   }
 }
 

@@ -14,8 +14,10 @@
 namespace orvana::bench {
 namespace {
 
-constexpr std::array<std::string_view, 5> ProgramPresets{
-    "Kreis", "Bernoullische Lemniskate", "Herz-Kurve", "Quartik-Eikurve", "Deltoid-Kurve"};
+// Five polynomial presets, then three dominated by sine, cosine and powers.
+constexpr std::array<std::string_view, 8> ProgramPresets{
+    "Kreis",   "Bernoullische Lemniskate", "Herz-Kurve", "Quartik-Eikurve", "Deltoid-Kurve",
+    "Kurve 1", "Astroide",                 "Katzenaugen-Kurve"};
 
 // Nanoseconds per evaluation of one run, 0 when it failed.
 double RenderOnce(std::string_view preset) {
@@ -33,6 +35,10 @@ double RenderOnce(std::string_view preset) {
 }
 
 }  // namespace
+
+bool IsFunctionProgramPreset(std::string_view name) {
+  return std::find(ProgramPresets.begin() + 5, ProgramPresets.end(), name) != ProgramPresets.end();
+}
 
 bool IsProgramPreset(std::string_view name) {
   return std::find(ProgramPresets.begin(), ProgramPresets.end(), name) != ProgramPresets.end();

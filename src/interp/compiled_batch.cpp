@@ -2,6 +2,7 @@
 // step runs over the whole block, so dispatch is paid once per block, and a
 // step that does not depend on the varying coordinate runs once.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "function_blocks.h"
 #include "function_names.h"
 #include "functions.h"
+#include "operators.h"
 #include "reader.h"
+#include "special/fast_math_block.h"
 
 namespace orvana {
 namespace {
@@ -231,6 +234,10 @@ class BlockRun {
         break;
       case Op::Square: case Op::Cube: RunPower(in.op == Op::Square ? 2 : 3, flags, l, t); break;
       case Op::Operator:
+        if (in.operatorChar == '^') {
+          RunPowerRule(flags, l, r, t);
+          break;
+        }
         EachSample(flags, l, r, t,
                    [op = in.operatorChar](double a, double b, InterpreterGlobals& g) { return ApplyOperator(op, a, b, g); });
         break;
@@ -265,6 +272,37 @@ class BlockRun {
     EachSample(flags, l, l, t, [exponent](double a, double, InterpreterGlobals& g) {
       return PowerOfLiteral(a, exponent, g);
     });
+  }
+
+  // "^": the samples that take the general rule e^(E·ln B) alone run through
+  // its column form together, every other one through ApplyOperator.
+  void RunPowerRule(std::uint8_t flags, const double* l, const double* r, double* t) {
+    const std::size_t ls = (flags & LeftVaries) ? 1 : 0;
+    const std::size_t rs = (flags & RightVaries) ? 1 : 0;
+    std::array<double, BlockSize> base{}, exponent{}, power;
+    std::array<std::uint16_t, BlockSize> general;
+    std::array<bool, BlockSize> beyond;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double b = l[i * ls];
+      const double e = r[i * rs];
+      if (errors_[i] <= 1 && TakesPowerOfPositive(b, e)) {
+        base[m] = b;
+        exponent[m] = e;
+        general[m++] = static_cast<std::uint16_t>(i);
+        continue;
+      }
+      g_.EvalError = errors_[i];
+      t[i] = ApplyOperator('^', b, e, g_);
+      errors_[i] = g_.EvalError;
+    }
+    PowerOfPositiveBlock(base.data(), exponent.data(), PowerRuleBound, power.data(), beyond.data(), m);
+    for (std::size_t k = 0; k < m; ++k) {
+      const std::size_t i = general[k];
+      t[i] = beyond[k] ? 0 : power[k];
+      if (beyond[k]) errors_[i] = 2;
+    }
+    errorsClean_ = false;
   }
 
   void RunFunction(int code, std::uint8_t flags, const double* l, double* t) {

@@ -35,4 +35,13 @@ std::span<const FunctionEntry> FurtherFunctions();
 // The row of a function code, nullptr for a code that starts no entry.
 const FunctionEntry* FindFunction(int code);
 
+// The angle in radians the degree functions (SINW ...) store before taking
+// the function of it.
+double Radians(double degrees);
+
+// LG and LD multiply the extended logarithm by these: 13 digits, not 1/ln 10
+// and 1/ln 2 to full precision, since results depend on it.
+inline constexpr long double LgFactor = 0.4342944819033L;
+inline constexpr long double LdFactor = 1.442695040889L;
+
 }  // namespace orvana

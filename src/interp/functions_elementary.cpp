@@ -91,9 +91,8 @@ double ExpP(double t, InterpreterGlobals& g) {
 
 double Ln(double t, InterpreterGlobals&) { return Logarithm(t); }
 
-// 13 digits, not 1/ln 10 and 1/ln 2 to full precision: results depend on it.
-double Lg(double t, InterpreterGlobals&) { return ScaledLogarithm(t, 0.4342944819033L); }
-double Ld(double t, InterpreterGlobals&) { return ScaledLogarithm(t, 1.442695040889L); }
+double Lg(double t, InterpreterGlobals&) { return ScaledLogarithm(t, LgFactor); }
+double Ld(double t, InterpreterGlobals&) { return ScaledLogarithm(t, LdFactor); }
 
 double LogP(double t, InterpreterGlobals& g) {
   if (g.ParamP <= 0 || g.ParamP == 1) return DomainError(g);
@@ -137,8 +136,7 @@ double Csc(double t, InterpreterGlobals& g) {
 // TANW(90) sees the double nearest pi/2, whose cosine is not 0.
 template <Computation InRadians>
 double InDegrees(double t, InterpreterGlobals& g) {
-  const double a = Stored(Extended(t) * ExtendedPi / 180);
-  return InRadians(a, g);
+  return InRadians(Radians(t), g);
 }
 
 // --- Inverse trigonometric functions ----------------------------------------
@@ -280,6 +278,8 @@ constexpr FunctionEntry Rows[] = {
 };
 
 }  // namespace
+
+double Radians(double degrees) { return Stored(Extended(degrees) * ExtendedPi / 180); }
 
 std::span<const FunctionEntry> ElementaryFunctions() { return Rows; }
 

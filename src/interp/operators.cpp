@@ -104,11 +104,8 @@ double RepeatedProduct(double B, std::int64_t n, InterpreterGlobals& g) {
   return a;
 }
 
-double Power(double B, double E, Extended bound, InterpreterGlobals& g) {
-  if (g.EvalError > 1) {
-    g.EvalError = 2;
-    return 0;
-  }
+// Whole exponents 0 .. 2147483646, for any base.
+double PowerByProducts(double B, double E, InterpreterGlobals& g) {
   if (E == 0) return 1;
   if (E == 1) return B;
   if (E == 2) return Stored(Extended(B) * B);
@@ -117,8 +114,17 @@ double Power(double B, double E, Extended bound, InterpreterGlobals& g) {
     const Extended square = Extended(B) * B;
     return Stored(square * square);
   }
-  if (E > 4 && E < 2147483647 && E == std::trunc(E))
-    return RepeatedProduct(B, static_cast<std::int64_t>(E), g);
+  return RepeatedProduct(B, static_cast<std::int64_t>(E), g);
+}
+
+bool MultipliedOut(double E) { return E >= 0 && E < 2147483647 && E == std::trunc(E); }
+
+double Power(double B, double E, Extended bound, InterpreterGlobals& g) {
+  if (g.EvalError > 1) {
+    g.EvalError = 2;
+    return 0;
+  }
+  if (MultipliedOut(E)) return PowerByProducts(B, E, g);
   if (B == 0) return 0;
   const PowerValue p = PowerOfPositive(std::fabs(B), E, bound);
   if (p.beyond) {
@@ -138,6 +144,8 @@ double Root(double radicand, double index, InterpreterGlobals& g) {
 }
 
 }  // namespace
+
+bool TakesPowerOfPositive(double B, double E) { return B > 0 && !MultipliedOut(E); }
 
 std::uint8_t OperatorPriority(char c, bool& valid) {
   valid = true;
@@ -202,7 +210,7 @@ double ApplyOperator(char op, double l, double r, InterpreterGlobals& g) {
       return Stored(Extended(l) / r);
     case '%': return Remainder(l, r, g);
     case '~': return Binomial(l, r, g);
-    case '^': return Power(l, r, 16, g);
+    case '^': return Power(l, r, PowerRuleBound, g);
     case '\\': return Root(l, r, g);
     default: return 0;
   }

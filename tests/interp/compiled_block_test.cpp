@@ -33,14 +33,28 @@ class ArithmeticGenerator {
 
  private:
   std::string Operand(int depth) {
-    const int kind = depth > 2 ? points_.Pick(4) : points_.Pick(7);
+    const int kind = depth > 2 ? points_.Pick(4) : points_.Pick(9);
     if (kind == 0) return Choose("XQP");
     if (kind == 1) return Choose("XQ") + "^" + Choose("23456");
     if (kind == 2) return Constant();
     if (kind == 3) return Choose("XQ") + Choose("*/+-") + Choose("XQ");
     if (kind == 4) return "(" + Expression(depth + 1) + ")" + (points_.Pick(3) ? "" : "^" + Choose("234"));
     if (kind == 5) return "|" + Expression(depth + 1) + "|";
-    return "SQRT(" + Expression(depth + 1) + ")";
+    if (kind == 6) return "SQRT(" + Expression(depth + 1) + ")";
+    if (kind == 7) return WiredFunction() + "(" + Expression(depth + 1) + ")";
+    return "(" + Expression(depth + 1) + ")^" + Exponent();
+  }
+
+  // The functions and powers that run through column kernels in blocks.
+  std::string WiredFunction() {
+    static const char* const Names[] = {"SIN", "COS", "SINW", "COSW", "EXP", "EHOCH", "LN", "LG", "LD"};
+    return Names[points_.Pick(static_cast<int>(std::size(Names)))];
+  }
+
+  std::string Exponent() {
+    static const char* const Exponents[] = {"(2/3)", "0.5", "(-1.5)", "P", "X", "Q", "(X-Q)", "7", "(-2)"};
+    if (points_.Pick(4) == 0) return Constant();
+    return Exponents[points_.Pick(static_cast<int>(std::size(Exponents)))];
   }
 
   std::string Constant() {
@@ -91,6 +105,29 @@ TEST(CompiledBlocks, SharedAndVaryingStepsMeetCodesPerSample) {
     for (int round = 0; round < 20; ++round)
       for (const Along along : {Along::Q, Along::X})
         if (!ExpectSameLine(text, compiled, along, points.Any(), points.Line(200), points.Any())) return;
+  }
+}
+
+// Every function with a column kernel and "^" with a general exponent, with
+// the codes that reach them from earlier steps (a division by zero, a
+// logarithm's domain, EXP's clamp) and those they pass on.
+TEST(CompiledBlocks, ColumnKernelsMatchSamplesAtTheirEdges) {
+  const std::string texts[] = {
+      "SIN(Q)", "COS(Q)+X", "SIN(X+Q)-COS(X*Q)+1", "SIN(Q*Q)*COS(X)", "SINW(Q)+COSW(X*Q)", "EXP(Q)",
+      "EXP(X*Q)-EHOCH(Q)", "LN(Q)", "LN(X*Q)+LG(Q)-LD(X)", "LG(Q)^2", "LD(Q*Q)", "Q^X", "X^Q",
+      "ABS(X/2)^(2/3)+ABS(Q/2)^(2/3)-1", "Q^0.5", "Q^(-1.5)", "(Q-X)^P", "1/Q+Q^X", "LN(Q)+X^Q", "EXP(Q)^X",
+      "Q^X^(1/3)", "SIN(LN(Q))", "LN(SIN(Q))+Q", "EXP(SIN(Q)*60)", "COS(EXP(Q))", "(X*Q)^(1/3)+Q^2.5",
+      "SIN(X)^Q", "LN(X)+SIN(Q)"};
+  SamplePoints points(1217);
+  EdgePoints edges(points);
+  for (const std::string& text : texts) {
+    const CompiledExpression compiled(text);
+    for (int round = 0; round < 40; ++round)
+      for (const Along along : {Along::Q, Along::X}) {
+        const std::size_t n = static_cast<std::size_t>(1 + points.Pick(300));
+        const double p = points.Pick(2) ? edges.Any() : points.Any();
+        if (!ExpectSameLine(text, compiled, along, edges.Any(), edges.Line(n), p)) return;
+      }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,43 @@ class SamplePoints {
   }
 
   std::mt19937_64 random_;
+};
+
+// Coordinates at the edges of the column kernels: their fallback bounds
+// (2^20 for sine and cosine, the 2^63 rule), EXP's clamp at ±50, the
+// logarithms' domain, multiples of pi/2, subnormals, NaN and infinities, each
+// a few ulps to either side; mixed with ordinary full-precision points.
+class EdgePoints {
+ public:
+  explicit EdgePoints(SamplePoints& points) : points_(points) {}
+
+  double Any() {
+    static constexpr double Values[] = {0.0, -0.0, 1.0, -1.0, 0x1p20, -0x1p20, 0x1p63, -0x1p63, 0x1p64, 1e300,
+                                        50.0, -50.0, 709.0, 1e-310, 0x1p-1022, 1.5707963267948966,
+                                        4.71238898038469, 3.141592653589793e6, 90.0, 180.0, -270.0, 1e10,
+                                        2.0 / 3, 3.05e9, -3.0};
+    const int kind = points_.Pick(8);
+    if (kind == 0) return Unusual();
+    if (kind > 4) return points_.Any();
+    double v = Values[points_.Pick(static_cast<int>(std::size(Values)))];
+    for (int steps = points_.Pick(4); steps > 0; --steps) v = std::nextafter(v, points_.Pick(2) ? -INFINITY : INFINITY);
+    return v;
+  }
+
+  std::vector<double> Line(std::size_t n) {
+    std::vector<double> line = points_.Line(n);
+    for (double& v : line)
+      if (points_.Pick(3) == 0) v = Any();
+    return line;
+  }
+
+ private:
+  double Unusual() {
+    static constexpr double Values[] = {NAN, -NAN, INFINITY, -INFINITY};
+    return Values[points_.Pick(static_cast<int>(std::size(Values)))];
+  }
+
+  SamplePoints& points_;
 };
 
 }  // namespace orvana::test

@@ -1,6 +1,6 @@
 // Every preset's equation over blocks of samples against the per-sample
 // compiled form and the reading, at full-precision points along columns and
-// rows, at P = 1 and at random P.
+// rows, at P = 1, at random P and at the edges of the column kernels.
 #include <algorithm>
 #include <string>
 
@@ -15,6 +15,7 @@ using Along = CompiledExpression::Along;
 
 TEST(PresetBlocks, MatchSamplesAndReading) {
   SamplePoints points(2026);
+  EdgePoints edges(points);
   for (const Preset& preset : Presets) {
     std::string text(preset.Equation);
     std::replace(text.begin(), text.end(), 'Y', 'Q');
@@ -24,6 +25,11 @@ TEST(PresetBlocks, MatchSamplesAndReading) {
       for (const Along along : {Along::Q, Along::X})
         if (!ExpectSameLine(text, compiled, along, points.Any(), points.Line(227), p)) return;
     }
+    // The edges of the column kernels (sine's 2^63 rule, EXP's clamp, the
+    // logarithm's domain, NaN), in the coordinates and in P.
+    for (int round = 0; round < 4; ++round)
+      for (const Along along : {Along::Q, Along::X})
+        if (!ExpectSameLine(text, compiled, along, edges.Any(), edges.Line(227), edges.Any())) return;
   }
 }
 
