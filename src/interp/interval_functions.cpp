@@ -13,6 +13,7 @@
 #include <span>
 
 #include "function_names.h"
+#include "function_table.h"
 #include "interval_flow.h"
 #include "reader.h"
 
@@ -98,14 +99,16 @@ Interval ExpP(Interval t, Flow& f, const InterpreterGlobals& g) {
   return out.Finish(f);
 }
 
-// ln t times `factor` for t > 0, DomainError elsewhere.
-template <Extended... Factor>
+// ln t, times *Factor when given, for t > 0, DomainError elsewhere. The
+// factor goes by address: not every compiler takes a long double itself as
+// a template argument.
+template <const long double* Factor = nullptr>
 Interval Logarithm(Interval t, Flow& f, const InterpreterGlobals&) {
   Outcome out(f);
   if (t.Lo <= 0) out.Fails(0, 2);
   if (t.Hi > 0) {
     Wide v = Log(W({std::max(t.Lo, 0.0), t.Hi}));
-    ((v = v * WidePoint(Factor)), ...);
+    if constexpr (Factor != nullptr) v = v * WidePoint(*Factor);
     out.Value(Narrow(v));
   }
   return out.Finish(f);
@@ -287,8 +290,8 @@ constexpr FunctionRow Rows[] = {
     {"EXPP", ExpP},
     {"LN", Logarithm<>},
     // 13 digits, as the evaluator has them.
-    {"LG", Logarithm<0.4342944819033L>},
-    {"LD", Logarithm<1.442695040889L>},
+    {"LG", Logarithm<&LgFactor>},
+    {"LD", Logarithm<&LdFactor>},
     {"LOG", LogP},
     {"ABS", Abs},
     {"SINH", Sinh},
