@@ -99,19 +99,25 @@ Interval ExpP(Interval t, Flow& f, const InterpreterGlobals& g) {
   return out.Finish(f);
 }
 
-// ln t, times *Factor when given, for t > 0, DomainError elsewhere. The
-// factor goes by address: not every compiler takes a long double itself as
-// a template argument.
-template <const long double* Factor = nullptr>
-Interval Logarithm(Interval t, Flow& f, const InterpreterGlobals&) {
+// ln t, times *factor when given, for t > 0, DomainError elsewhere.
+Interval LogarithmTimes(Interval t, Flow& f, const long double* factor) {
   Outcome out(f);
   if (t.Lo <= 0) out.Fails(0, 2);
   if (t.Hi > 0) {
     Wide v = Log(W({std::max(t.Lo, 0.0), t.Hi}));
-    if constexpr (Factor != nullptr) v = v * WidePoint(*Factor);
+    if (factor != nullptr) v = v * WidePoint(*factor);
     out.Value(Narrow(v));
   }
   return out.Finish(f);
+}
+
+Interval NaturalLogarithm(Interval t, Flow& f, const InterpreterGlobals&) { return LogarithmTimes(t, f, nullptr); }
+
+// The factor goes by address: not every compiler takes a long double itself
+// as a template argument.
+template <const long double* Factor>
+Interval Logarithm(Interval t, Flow& f, const InterpreterGlobals&) {
+  return LogarithmTimes(t, f, Factor);
 }
 
 Interval LogP(Interval t, Flow& f, const InterpreterGlobals& g) {
@@ -288,7 +294,7 @@ constexpr FunctionRow Rows[] = {
     {"EXP", Exp},
     {"EHOCH", Exp},
     {"EXPP", ExpP},
-    {"LN", Logarithm<>},
+    {"LN", NaturalLogarithm},
     // 13 digits, as the evaluator has them.
     {"LG", Logarithm<&LgFactor>},
     {"LD", Logarithm<&LdFactor>},
