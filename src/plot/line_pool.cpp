@@ -1,6 +1,7 @@
 #include "plot/line_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace orvana {
 
@@ -36,7 +37,8 @@ void LinePool::WorkerLoop(int worker) {
       if (!open_) continue;
       ++inside_;
     }
-    while (TakeAndScan(worker)) {
+    for (Lines lines = Take(); !lines.Empty(); lines = Take()) {
+      while (!lines.Empty()) ScanNext(lines, worker);
     }
     {
       const std::lock_guard lock(mutex_);
@@ -46,35 +48,57 @@ void LinePool::WorkerLoop(int worker) {
   }
 }
 
-// Lines are handed out in increasing order, so every line before one that
-// has been taken has been taken too and will be marked done.
-bool LinePool::TakeAndScan(int worker) {
-  if (cancelled_.load(std::memory_order_relaxed)) return false;
-  const std::int32_t index = next_.fetch_add(1, std::memory_order_relaxed);
-  if (index >= count_) return false;
-  if (!(*scan_)(index, worker)) cancelled_.store(true, std::memory_order_relaxed);
-  done_[static_cast<std::size_t>(index)].store(1, std::memory_order_seq_cst);
-  // A line takes microseconds: waking the calling thread only when it sleeps
-  // keeps the futex off the common path. Both sides use sequentially
-  // consistent order, so either this sees the sleeper or it sees the line.
-  if (worker != 0 && sleeping_.load(std::memory_order_seq_cst)) {
+// A run is a quarter of a thread's share of what is left, at most eight
+// lines: one hand-out per line costs more than a short line's scan. Lines are
+// handed out in increasing order, so every line before one that has been
+// taken has been taken too and will be marked.
+LinePool::Lines LinePool::Take() {
+  constexpr std::int32_t MostLines = 8;
+  if (cancelled_.load(std::memory_order_relaxed)) return {};
+  std::int32_t first = next_.load(std::memory_order_relaxed);
+  std::int32_t lines = 0;
+  do {
+    if (first >= count_) return {};
+    lines = std::clamp((count_ - first) / (4 * Threads()), 1, MostLines);
+  } while (!next_.compare_exchange_weak(first, first + lines, std::memory_order_relaxed));
+  return {first, first + lines};
+}
+
+// A scan that ends the pass leaves the rest of its run skipped: the commits
+// stop at that line, before reaching them.
+void LinePool::ScanNext(Lines& lines, int worker) {
+  const std::int32_t index = lines.first++;
+  const bool goesOn = (*scan_)(index, worker);
+  MarkLine(index, worker, Scanned);
+  if (goesOn) return;
+  cancelled_.store(true, std::memory_order_relaxed);
+  while (!lines.Empty()) MarkLine(lines.first++, worker, Skipped);
+}
+
+// Marking a line must not wait for the calling thread's cache: a plain
+// release store, and a look at `sleeping_` that may come too early, which
+// the sleeper's short timeout makes good.
+void LinePool::MarkLine(std::int32_t index, int worker, LineState state) {
+  flags_[static_cast<std::size_t>(index)].state.store(state, std::memory_order_release);
+  if (worker != 0 && sleeping_.load(std::memory_order_relaxed)) {
     { const std::lock_guard lock(mutex_); }
     idle_.notify_all();
   }
-  return true;
 }
 
-// The line is being scanned by a worker and will be done within microseconds:
-// spin a little before sleeping.
-void LinePool::WaitForLine(const std::atomic<std::uint8_t>& done) {
+// The line is being scanned by a worker and will mostly be done within
+// microseconds: spin a little before sleeping.
+void LinePool::WaitForLine(const std::atomic<std::uint8_t>& state) {
+  const auto scanned = [&] { return state.load(std::memory_order_acquire) != Waiting; };
   for (int spin = 0; spin < 4096; ++spin) {
-    if (done.load(std::memory_order_acquire) != 0) return;
+    if (scanned()) return;
     std::this_thread::yield();
   }
   sleeping_.store(true, std::memory_order_seq_cst);
   {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return done.load(std::memory_order_seq_cst) != 0; });
+    while (!idle_.wait_for(lock, std::chrono::milliseconds(1), scanned)) {
+    }
   }
   sleeping_.store(false, std::memory_order_relaxed);
 }
@@ -85,40 +109,83 @@ void LinePool::WaitForWorkers() {
   idle_.wait(lock, [&] { return inside_ == 0; });
 }
 
-bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
+void LinePool::StartPass(std::int32_t count, const Scan& scan) {
+  if (count > flagCount_) {
+    flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
+    flagCount_ = count;
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) flags_[static_cast<std::size_t>(i)].state.store(Waiting, std::memory_order_relaxed);
+  }
   {
     const std::lock_guard lock(mutex_);
     scan_ = &scan;
     count_ = count;
-    done_ = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(std::max(count, 0)));
     next_.store(0, std::memory_order_relaxed);
     cancelled_.store(false, std::memory_order_relaxed);
     open_ = true;
     published_.store(++generation_, std::memory_order_release);
   }
   wake_.notify_all();
+}
 
-  bool completed = true;
+bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
+  StartPass(std::max(count, 0), scan);
+  // However the pass ends, by a commit that throws too, no scan outlives it.
+  struct EndOfPass {
+    LinePool& pool;
+    ~EndOfPass() {
+      pool.cancelled_.store(true, std::memory_order_relaxed);
+      pool.WaitForWorkers();
+    }
+  } endOfPass{*this};
+
+  Lines own;
   for (std::int32_t committed = 0; committed < count;) {
-    std::atomic<std::uint8_t>& done = done_[static_cast<std::size_t>(committed)];
-    if (done.load(std::memory_order_acquire) != 0) {
-      if (!commit(committed)) {
-        completed = false;
-        break;
-      }
-      ++committed;
-    } else if (!TakeAndScan(0)) {
-      // A cancelled pass may leave this line untaken: nobody will scan it.
-      if (committed >= std::min(next_.load(std::memory_order_relaxed), count)) {
-        completed = false;
-        break;
-      }
-      WaitForLine(done);
+    std::atomic<std::uint8_t>& state = flags_[static_cast<std::size_t>(committed)].state;
+    switch (state.load(std::memory_order_acquire)) {
+      case Skipped:
+        return false;
+      case Scanned:
+        if (!commit(committed)) return false;
+        ++committed;
+        continue;
+    }
+    if (own.Empty()) own = Take();
+    if (!own.Empty()) {
+      ScanNext(own, 0);
+    } else if (committed >= std::min(next_.load(std::memory_order_relaxed), count)) {
+      return false;  // a cancelled pass left this line untaken: nobody will scan it
+    } else {
+      WaitForLine(state);
     }
   }
-  cancelled_.store(true, std::memory_order_relaxed);
-  WaitForWorkers();
-  return completed;
+  return true;
+}
+
+namespace {
+
+std::mutex keptMutex;
+std::unique_ptr<LinePool> kept;  // guarded by keptMutex, as is the next
+bool keptLeased = false;
+
+}  // namespace
+
+PoolLease::PoolLease(int threads) {
+  const std::lock_guard lock(keptMutex);
+  if (keptLeased) {
+    own_ = std::make_unique<LinePool>(threads);
+    pool_ = own_.get();
+    return;
+  }
+  if (!kept || kept->Threads() != threads) kept = std::make_unique<LinePool>(threads);
+  keptLeased = true;
+  pool_ = kept.get();
+}
+
+PoolLease::~PoolLease() {
+  if (own_) return;
+  const std::lock_guard lock(keptMutex);
+  keptLeased = false;
 }
 
 }  // namespace orvana

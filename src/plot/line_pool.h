@@ -1,5 +1,8 @@
 // A small pool of threads that scans the lines of one tracer pass (columns
 // or rows) in parallel and hands them back in order on the calling thread.
+// Every thread takes runs of lines that shrink towards the end of a pass;
+// the calling thread commits what is done after each line of its own, so
+// the window's refresh checks come as often as with one thread.
 #pragma once
 
 #include <atomic>
@@ -16,7 +19,7 @@ namespace orvana {
 class LinePool {
  public:
   // Scans line `index` (0-based within the pass) on thread `worker`
-  // (0 is the calling thread); false ends the handing out of further lines.
+  // (0 is the calling thread); false ends the pass after this line's commit.
   using Scan = std::function<bool(std::int32_t index, int worker)>;
   // Takes a scanned line on the calling thread, strictly in order; false
   // ends the pass.
@@ -36,10 +39,24 @@ class LinePool {
   bool Run(std::int32_t count, const Scan& scan, const Commit& commit);
 
  private:
+  enum LineState : std::uint8_t { Waiting, Scanned, Skipped };
+  // A line's state, written by the thread that took it and read by the
+  // calling thread: a cache line apiece.
+  struct alignas(64) LineFlag {
+    std::atomic<std::uint8_t> state{Waiting};
+  };
+  struct Lines {  // a run of lines taken by one thread
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+    bool Empty() const { return first >= end; }
+  };
+
   void WorkerLoop(int worker);
-  void ScanLines(int worker);
-  bool TakeAndScan(int worker);
-  void WaitForLine(const std::atomic<std::uint8_t>& done);
+  void StartPass(std::int32_t count, const Scan& scan);
+  Lines Take();
+  void ScanNext(Lines& lines, int worker);
+  void MarkLine(std::int32_t index, int worker, LineState state);
+  void WaitForLine(const std::atomic<std::uint8_t>& state);
   void WaitForWorkers();
 
   std::vector<std::thread> workers_;
@@ -54,11 +71,31 @@ class LinePool {
   // The pass now running; written under mutex_ before generation_ is raised.
   const Scan* scan_ = nullptr;
   std::int32_t count_ = 0;
-  std::unique_ptr<std::atomic<std::uint8_t>[]> done_;
-  std::atomic<std::int32_t> next_{0};
-  std::atomic<bool> cancelled_{false};
-  std::atomic<bool> sleeping_{false};
-  std::atomic<std::uint64_t> published_{0};  // generation_, for spinning workers  // the calling thread waits in WaitForLine
+  std::unique_ptr<LineFlag[]> flags_;  // kept between passes
+  std::int32_t flagCount_ = 0;
+  alignas(64) std::atomic<std::int32_t> next_{0};  // every hand-out writes it: a cache line of its own
+  alignas(64) std::atomic<bool> cancelled_{false};
+  std::atomic<bool> sleeping_{false};  // the calling thread waits in WaitForLine
+  std::atomic<std::uint64_t> published_{0};  // generation_, for spinning workers
+};
+
+// The pool a drawing uses. Threads start with the first drawing that wants
+// them and are kept for the next, which then finds them (and their buffers)
+// ready; a drawing that runs while another holds the kept pool gets one of
+// its own.
+class PoolLease {
+ public:
+  explicit PoolLease(int threads);
+  ~PoolLease();
+  PoolLease(const PoolLease&) = delete;
+  PoolLease& operator=(const PoolLease&) = delete;
+
+  LinePool& operator*() const { return *pool_; }
+  LinePool* operator->() const { return pool_; }
+
+ private:
+  std::unique_ptr<LinePool> own_;
+  LinePool* pool_;
 };
 
 }  // namespace orvana

@@ -70,7 +70,9 @@ struct LineBlock {
 constexpr std::int32_t ColumnBlock = 64;
 constexpr std::int32_t RowBlock = 256;
 
-class Tracer {
+// Workers read the members while the drawing's thread writes its stack below
+// the object: it starts on a cache line of its own.
+class alignas(64) Tracer {
  public:
   Tracer(QImage& image, DrawContext& context, const TraceOptions& options)
       : image_(image), context_(context), window_(context.Window), g_(Globals()), options_(options) {}
@@ -112,14 +114,16 @@ class Tracer {
   bool blocks_ = false;
   std::vector<double> xs_;  // SampleX(c) from c = -TableMargin on
   std::vector<double> ys_;  // SampleY(r) from r = -TableMargin on
-  std::optional<LinePool> pool_;
+  std::optional<PoolLease> pool_;
   // Each worker writes its globals at every sample: a cache line apiece.
   struct alignas(64) WorkerGlobals {
     InterpreterGlobals g;
   };
   std::vector<WorkerGlobals> workerGlobals_;
   std::vector<LineScan> lines_;
-  TraceSummary summary_;
+  // The committing thread writes it at every line while workers read the
+  // members above: a cache line of its own.
+  alignas(64) TraceSummary summary_;
 };
 
 bool Tracer::ReadInputs() {
@@ -179,7 +183,7 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
     if (lines_.size() < static_cast<std::size_t>(count)) lines_.resize(static_cast<std::size_t>(count));
     // Each worker starts from the program's state as the pass begins.
     for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
-    completed = pool_->Run(
+    completed = (*pool_)->Run(
         count,
         [&](std::int32_t index, int worker) {
           InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
@@ -193,28 +197,32 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
 }
 
 // Never throws: an interruption or failure is kept for the commit, which
-// meets it in sample order.
+// meets it in sample order. The line is scanned into the thread's own record
+// and handed over at the end: `out` was last read by the committing thread,
+// and touching it at every sample stalled the scan on its cache.
 bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out) {
-  out.marks.clear();
-  out.evaluations = 0;
-  out.interrupted = false;
-  out.failure = nullptr;
+  thread_local LineScan work;
+  work.marks.clear();
+  work.evaluations = 0;
+  work.interrupted = false;
+  work.failure = nullptr;
   thread_local LineBlock block;
   block.count = 0;
   block.off = !blocks_;
   try {
     if (pass == Pass::Columns) {
-      ScanColumn(line, g, out, block);
+      ScanColumn(line, g, work, block);
     } else {
-      ScanRow(line, g, out, block);
+      ScanRow(line, g, work, block);
     }
   } catch (const EvaluationInterrupted&) {
-    out.interrupted = true;
+    work.interrupted = true;
   } catch (...) {
-    out.failure = std::current_exception();
+    work.failure = std::current_exception();
   }
-  out.lastQ = g.VarQ;
-  out.lastError = g.EvalError;
+  work.lastQ = g.VarQ;
+  work.lastError = g.EvalError;
+  std::swap(out, work);
   return !out.interrupted && !out.failure;
 }
 

@@ -253,7 +253,7 @@ class VerifiedTracer {
   int threads_;
   CurveFamily family_;
   std::optional<IntervalExpression> f_;
-  std::optional<LinePool> pool_;
+  std::optional<PoolLease> pool_;
   std::vector<PixelRange> tiles_;
   std::vector<TileResult> results_;
   TraceSummary summary_;
@@ -290,7 +290,7 @@ bool VerifiedTracer::DrawCurve() {
   results_.assign(tiles_.size(), TileResult{});
   bool completed = true;
   if (pool_) {
-    completed = pool_->Run(
+    completed = (*pool_)->Run(
         count,
         [&](std::int32_t index, int) {
           SearchTile(index);
