@@ -1,11 +1,11 @@
 #include "plot/drawing.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <stdexcept>
 
 #include "plot/axes.h"
+#include "plot/surface_image.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 
@@ -17,8 +17,7 @@ namespace {
 constexpr int DotsPerMeter = 3780;
 
 QImage WhiteImage(QSize size) {
-  QImage image;
-  if (size.width() > 0 && size.height() > 0) image = QImage(size, QImage::Format_RGB32);
+  QImage image = NewSurfaceImage(size);
   if (image.isNull()) throw std::invalid_argument("cannot make an image of that size");
   image.setDotsPerMeterX(DotsPerMeter);
   image.setDotsPerMeterY(DotsPerMeter);
@@ -43,7 +42,12 @@ void DrawBackground(DrawContext& context) {
 
 }  // namespace
 
-void LoadAxesFont() { QFontMetrics(AxesFont()).horizontalAdvance('0'); }
+void LoadAxesFont() {
+  QImage scratch(16, 16, QImage::Format_RGB32);
+  QPainter canvas(&scratch);
+  canvas.setFont(AxesFont());
+  canvas.drawText(0, 12, "0XY");
+}
 
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options) {
   if (options.Verified) {

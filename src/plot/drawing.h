@@ -23,10 +23,10 @@ struct Drawing {
 // no field but the equation; its summary names what is refused.
 Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options = {});
 
-// Loads the axes' font. The first use in a process reads the system's font
-// configuration, which takes longer than a whole drawing; a window has done
-// it before its first drawing, and a program that times one drawing calls
-// this first.
+// Loads the axes' font and draws its letters once. The first use in a
+// process reads the system's font configuration and renders the glyphs,
+// which takes longer than a whole drawing; a program that times one drawing
+// calls this first.
 void LoadAxesFont();
 
 }  // namespace orvana

@@ -9,6 +9,7 @@
 
 #include "interp/fktint.h"
 #include "plot/presets.h"
+#include "plot/surface_image.h"
 #include "plot_fixture.h"
 
 namespace orvana {
@@ -99,6 +100,24 @@ TEST(Drawing, NoImageOfThatSize) {
   for (const QSize size : {QSize(0, 681), QSize(755, -1)}) {
     EXPECT_THROW(RunDrawing(platform, size), std::invalid_argument);
   }
+}
+
+// Small images come from Qt, large ones from memory of our own: both must be
+// plain RGB32 images that copy on write and outlive the drawing.
+TEST(SurfaceImage, BehavesAsAQtImageAtEverySize) {
+  for (const QSize size : {QSize(1, 1), QSize(101, 91), QSize(755, 681), QSize(1920, 1200), QSize(3001, 2003)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    QImage image = NewSurfaceImage(size);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), size);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage copy = image;
+    image.setPixel(size.width() - 1, size.height() - 1, qRgb(0, 0, 255));
+    EXPECT_EQ(copy.pixel(size.width() - 1, size.height() - 1), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(size.width() - 1, size.height() - 1), qRgb(0, 0, 255));
+  }
+  EXPECT_TRUE(NewSurfaceImage({0, 10}).isNull());
 }
 
 TEST(Presets, TableAndLookup) {
