@@ -79,7 +79,7 @@ void LinePool::ScanNext(Lines& lines, int worker) {
 // release store, and a look at `sleeping_` that may come too early, which
 // the sleeper's short timeout makes good.
 void LinePool::MarkLine(std::int32_t index, int worker, LineState state) {
-  flags_[static_cast<std::size_t>(index)].state.store(state, std::memory_order_release);
+  flags_[static_cast<std::size_t>(index)].stamp.store(Stamp(state), std::memory_order_release);
   if (worker != 0 && sleeping_.load(std::memory_order_relaxed)) {
     { const std::lock_guard lock(mutex_); }
     idle_.notify_all();
@@ -88,8 +88,8 @@ void LinePool::MarkLine(std::int32_t index, int worker, LineState state) {
 
 // The line is being scanned by a worker and will mostly be done within
 // microseconds: spin a little before sleeping.
-void LinePool::WaitForLine(const std::atomic<std::uint8_t>& state) {
-  const auto scanned = [&] { return state.load(std::memory_order_acquire) != Waiting; };
+void LinePool::WaitForLine(const std::atomic<std::uint64_t>& stamp) {
+  const auto scanned = [&] { return stamp.load(std::memory_order_acquire) >= Stamp(Scanned); };
   for (int spin = 0; spin < 4096; ++spin) {
     if (scanned()) return;
     std::this_thread::yield();
@@ -113,11 +113,10 @@ void LinePool::StartPass(std::int32_t count, const Scan& scan) {
   if (count > flagCount_) {
     flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
     flagCount_ = count;
-  } else {
-    for (std::int32_t i = 0; i < count; ++i) flags_[static_cast<std::size_t>(i)].state.store(Waiting, std::memory_order_relaxed);
   }
   {
     const std::lock_guard lock(mutex_);
+    ++pass_;
     scan_ = &scan;
     count_ = count;
     next_.store(0, std::memory_order_relaxed);
@@ -141,14 +140,13 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
 
   Lines own;
   for (std::int32_t committed = 0; committed < count;) {
-    std::atomic<std::uint8_t>& state = flags_[static_cast<std::size_t>(committed)].state;
-    switch (state.load(std::memory_order_acquire)) {
-      case Skipped:
-        return false;
-      case Scanned:
-        if (!commit(committed)) return false;
-        ++committed;
-        continue;
+    const std::atomic<std::uint64_t>& stamp = flags_[static_cast<std::size_t>(committed)].stamp;
+    const std::uint64_t seen = stamp.load(std::memory_order_acquire);
+    if (seen == Stamp(Skipped)) return false;
+    if (seen == Stamp(Scanned)) {
+      if (!commit(committed)) return false;
+      ++committed;
+      continue;
     }
     if (own.Empty()) own = Take();
     if (!own.Empty()) {
@@ -156,7 +154,7 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
     } else if (committed >= std::min(next_.load(std::memory_order_relaxed), count)) {
       return false;  // a cancelled pass left this line untaken: nobody will scan it
     } else {
-      WaitForLine(state);
+      WaitForLine(stamp);
     }
   }
   return true;

@@ -39,11 +39,13 @@ class LinePool {
   bool Run(std::int32_t count, const Scan& scan, const Commit& commit);
 
  private:
-  enum LineState : std::uint8_t { Waiting, Scanned, Skipped };
-  // A line's state, written by the thread that took it and read by the
-  // calling thread: a cache line apiece.
+  enum LineState : std::uint64_t { Scanned = 1, Skipped = 2 };
+  // A line's state, stamped with the pass that set it: a new pass need not
+  // clear the flags of the last, which the workers hold in their caches.
+  // Written by the thread that took the line and read by the calling
+  // thread: a cache line apiece.
   struct alignas(64) LineFlag {
-    std::atomic<std::uint8_t> state{Waiting};
+    std::atomic<std::uint64_t> stamp{0};
   };
   struct Lines {  // a run of lines taken by one thread
     std::int32_t first = 0;
@@ -56,7 +58,8 @@ class LinePool {
   Lines Take();
   void ScanNext(Lines& lines, int worker);
   void MarkLine(std::int32_t index, int worker, LineState state);
-  void WaitForLine(const std::atomic<std::uint8_t>& state);
+  std::uint64_t Stamp(LineState state) const { return pass_ * 4 + state; }
+  void WaitForLine(const std::atomic<std::uint64_t>& stamp);
   void WaitForWorkers();
 
   std::vector<std::thread> workers_;
@@ -71,6 +74,7 @@ class LinePool {
   // The pass now running; written under mutex_ before generation_ is raised.
   const Scan* scan_ = nullptr;
   std::int32_t count_ = 0;
+  std::uint64_t pass_ = 0;  // counts the passes from 1
   std::unique_ptr<LineFlag[]> flags_;  // kept between passes
   std::int32_t flagCount_ = 0;
   alignas(64) std::atomic<std::int32_t> next_{0};  // every hand-out writes it: a cache line of its own
