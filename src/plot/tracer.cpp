@@ -1,6 +1,7 @@
 #include "plot/tracer.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -39,14 +40,25 @@ enum class Pass { Columns, Rows };
 
 // What scanning one column or one row found. Lines are scanned apart from
 // the image and committed in order, so a parallel pass leaves exactly what
-// the sequential one leaves, also when it stops.
+// the sequential one leaves, also when it stops. The record is one cache
+// line, written once when the line is done and then read by the committing
+// thread; the few lines with more marks keep the rest apart, as a failure is.
 struct alignas(64) LineScan {
-  std::vector<std::int32_t> marks;  // rows of a column, columns of a row
+  static constexpr std::size_t HeldMarks = 8;
   std::int64_t evaluations = 0;
   double lastQ = 0;  // VarQ and EvalError after the line's last evaluation
+  std::array<std::int32_t, HeldMarks> marks{};  // rows of a column, columns of a row
+  std::uint32_t markCount = 0;
   std::uint8_t lastError = 0;
   bool interrupted = false;
-  std::exception_ptr failure;
+  bool failed = false;
+};
+static_assert(sizeof(LineScan) == 64);
+
+// A line while it is being scanned, on the scanning thread.
+struct LineWork {
+  std::vector<std::int32_t> marks;
+  std::int64_t evaluations = 0;
 };
 
 // Samples of one line computed a block ahead of the walk (equations without
@@ -84,15 +96,16 @@ class alignas(64) Tracer {
   bool ReadInputs();
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
-  bool ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out);
-  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block);
-  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block);
-  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+  void MakeRoomFor(std::int32_t lines);
+  bool ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g);
+  void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block);
+  void ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineBlock& block);
+  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineWork& out,
                 LineBlock& block);
   bool FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block);
-  bool Commit(Pass pass, std::int32_t line, const LineScan& scan);
-  int SignAt(double x, InterpreterGlobals& g, LineScan& out);
-  int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out);
+  bool Commit(Pass pass, std::int32_t line, std::size_t slot);
+  int SignAt(double x, InterpreterGlobals& g, LineWork& out);
+  int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork& out);
   void Mark(std::int32_t c, std::int32_t r);
   void Widen(std::int32_t c, std::int32_t r);
 
@@ -120,7 +133,10 @@ class alignas(64) Tracer {
     InterpreterGlobals g;
   };
   std::vector<WorkerGlobals> workerGlobals_;
+  // By the line's place in the pass; one slot when a single thread scans.
   std::vector<LineScan> lines_;
+  std::vector<std::vector<std::int32_t>> moreMarks_;  // beyond LineScan::HeldMarks
+  std::vector<std::exception_ptr> failures_;
   // The committing thread writes it at every line while workers read the
   // members above: a cache line of its own.
   alignas(64) TraceSummary summary_;
@@ -174,13 +190,13 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   const std::int32_t count = std::max(last - first + 1, 0);
   bool completed = true;
   if (!pool_) {
-    lines_.resize(1);
+    MakeRoomFor(1);
     for (std::int32_t line = first; line <= last && completed; ++line) {
-      ScanLine(pass, line, g_, lines_[0]);
-      completed = Commit(pass, line, lines_[0]);
+      ScanLine(pass, line, 0, g_);
+      completed = Commit(pass, line, 0);
     }
   } else {
-    if (lines_.size() < static_cast<std::size_t>(count)) lines_.resize(static_cast<std::size_t>(count));
+    MakeRoomFor(count);
     // Each worker starts from the program's state as the pass begins.
     for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
     completed = (*pool_)->Run(
@@ -188,27 +204,34 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
         [&](std::int32_t index, int worker) {
           InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
           GlobalsScope scope(g);
-          return ScanLine(pass, first + index, g, lines_[static_cast<std::size_t>(index)]);
+          return ScanLine(pass, first + index, static_cast<std::size_t>(index), g);
         },
-        [&](std::int32_t index) { return Commit(pass, first + index, lines_[static_cast<std::size_t>(index)]); });
+        [&](std::int32_t index) { return Commit(pass, first + index, static_cast<std::size_t>(index)); });
   }
   summary_.Stopped = !completed;
   return completed;
 }
 
+void Tracer::MakeRoomFor(std::int32_t lines) {
+  const auto needed = static_cast<std::size_t>(lines);
+  if (lines_.size() >= needed) return;
+  lines_.resize(needed);
+  moreMarks_.resize(needed);
+  failures_.resize(needed);
+}
+
 // Never throws: an interruption or failure is kept for the commit, which
-// meets it in sample order. The line is scanned into the thread's own record
-// and handed over at the end: `out` was last read by the committing thread,
-// and touching it at every sample stalled the scan on its cache.
-bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineScan& out) {
-  thread_local LineScan work;
+// meets it in sample order. The line is scanned on the thread's own work
+// record and its record written at the end in one go: the slot was last read
+// by the committing thread, and touching it at every sample stalled the scan.
+bool Tracer::ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g) {
+  thread_local LineWork work;
   work.marks.clear();
   work.evaluations = 0;
-  work.interrupted = false;
-  work.failure = nullptr;
   thread_local LineBlock block;
   block.count = 0;
   block.off = !blocks_;
+  LineScan scan;
   try {
     if (pass == Pass::Columns) {
       ScanColumn(line, g, work, block);
@@ -216,23 +239,29 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, InterpreterGlobals& g, LineS
       ScanRow(line, g, work, block);
     }
   } catch (const EvaluationInterrupted&) {
-    work.interrupted = true;
+    scan.interrupted = true;
   } catch (...) {
-    work.failure = std::current_exception();
+    failures_[slot] = std::current_exception();
+    scan.failed = true;
   }
-  work.lastQ = g.VarQ;
-  work.lastError = g.EvalError;
-  std::swap(out, work);
-  return !out.interrupted && !out.failure;
+  scan.evaluations = work.evaluations;
+  scan.lastQ = g.VarQ;
+  scan.lastError = g.EvalError;
+  scan.markCount = static_cast<std::uint32_t>(work.marks.size());
+  const auto held = std::min(work.marks.size(), LineScan::HeldMarks);
+  std::copy_n(work.marks.begin(), held, scan.marks.begin());
+  if (work.marks.size() > held) moreMarks_[slot].assign(work.marks.begin() + static_cast<std::ptrdiff_t>(held), work.marks.end());
+  lines_[slot] = scan;
+  return !scan.interrupted && !scan.failed;
 }
 
-int Tracer::SignAt(double x, InterpreterGlobals& g, LineScan& out) {
+int Tracer::SignAt(double x, InterpreterGlobals& g, LineWork& out) {
   ++out.evaluations;
   const double value = options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x);
   return value >= 0 ? 1 : -1;
 }
 
-int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan& out) {
+int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork& out) {
   g.VarQ = SampleY(r);
   return SignAt(x, g, out);
 }
@@ -241,7 +270,7 @@ int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineScan&
 // from `at` on when `at` is none of its samples; 0 when blocks are off. It
 // counts as one evaluation and leaves VarQ and EvalError as that sample's own
 // evaluation leaves them.
-int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineScan& out,
+int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineWork& out,
                       LineBlock& block) {
   if (block.off) return 0;
   if (block.next >= block.count || at != block.first + block.next * block.stride) {
@@ -287,7 +316,7 @@ bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, Interprete
 // Every third row, each sign change refined to the first of the three rows
 // whose sign differs. The next sample is three rows below the refined row,
 // and Prev keeps the sign of the coarse sample: both shape the marks.
-void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
+void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block) {
   const double x = SampleX(c);
   block.fixed = x;
   int prev = 0;
@@ -308,7 +337,7 @@ void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineScan& out, Li
 
 // Full resolution inside the column pass's box, enlarged by 10, to catch the
 // nearly vertical parts a column misses.
-void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineBlock& block) {
+void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineBlock& block) {
   const HitBox& box = summary_.LastHitBox;
   const double y = SampleY(r);
   block.fixed = y;
@@ -328,16 +357,19 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineScan& out, LineB
 
 // Runs on the drawing's thread in line order, with the refresh check the
 // sequential tracer makes after each line.
-bool Tracer::Commit(Pass pass, std::int32_t line, const LineScan& scan) {
-  if (scan.failure) std::rethrow_exception(scan.failure);
-  for (const std::int32_t m : scan.marks) {
+bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
+  const LineScan& scan = lines_[slot];
+  if (scan.failed) std::rethrow_exception(failures_[slot]);
+  const auto mark = [&](std::int32_t m) {
     if (pass == Pass::Columns) {
       Mark(line, m);
       Widen(line, m);
     } else {
       Mark(m, line);
     }
-  }
+  };
+  std::for_each_n(scan.marks.begin(), std::min<std::size_t>(scan.markCount, LineScan::HeldMarks), mark);
+  if (scan.markCount > LineScan::HeldMarks) std::for_each(moreMarks_[slot].begin(), moreMarks_[slot].end(), mark);
   summary_.Evaluations += scan.evaluations;
   if (pool_ && scan.evaluations > 0) {
     g_.VarQ = scan.lastQ;

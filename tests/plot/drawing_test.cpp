@@ -68,13 +68,15 @@ TEST_P(Golden, MatchesPixelForPixelOutsideLetters) {
 }
 
 // A circle (both passes, refinement on both sides), a family of folia with
-// nearly vertical arcs for the row pass, and curves with vertical asymptotes
-// at a zoom with a grid step of 2.
+// nearly vertical arcs for the row pass, curves with vertical asymptotes at a
+// zoom with a grid step of 2, and a checkerboard whose every line crosses the
+// curves dozens of times.
 INSTANTIATE_TEST_SUITE_P(
     Drawings, Golden,
     testing::Values(GoldenRow{"circle.png", {"X*X+Y*Y-4", "1", "4", "1", false}, 0, 0},
                     GoldenRow{"folium_family.png", {"X^3+Y^3-3*P*X*Y", "1", "3", "1", true}, 3, 0},
-                    GoldenRow{"lame_zoomed_out.png", {"|1/|Y|-1/|X||-0.2", "1", "4", "1", false}, 0, 10}),
+                    GoldenRow{"lame_zoomed_out.png", {"|1/|Y|-1/|X||-0.2", "1", "4", "1", false}, 0, 10},
+                    GoldenRow{"checkerboard.png", {"SIN(8*X)*SIN(8*Y)", "1", "4", "1", false}, 0, 0}),
     [](const testing::TestParamInfo<GoldenRow>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));

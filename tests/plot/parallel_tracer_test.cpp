@@ -145,6 +145,15 @@ TEST(ParallelTracer, WorkerCountsSplitTheLinesAlike) {
   }
 }
 
+// A checkerboard of curves: every column and row crosses it dozens of times,
+// more marks than a line's record holds.
+TEST(ParallelTracer, LinesWithManyMarks) {
+  for (const TraceOptions& options : {TwoThreads, ThreeThreads}) {
+    SCOPED_TRACE(options.Threads);
+    ExpectSameAsReference({.fields = {"SIN(8*X)*SIN(8*Y)", "1", "1", "1", false}}, options);
+  }
+}
+
 // Every refresh check processes events here, so the stop lands on a chosen
 // line: in the column pass, on its last column, inside the row pass, and in
 // the second curve of a family.
