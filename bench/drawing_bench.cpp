@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,21 +30,47 @@ const std::array<DrawingCase, 3> Cases{{
     {"Bernoullische Lemniskate x40", {"(X*X+Y*Y)^2-2*P*P*(X*X-Y*Y)", "0.1", "4.05", "0.1", true}, 40},
 }};
 
+void DrawOnce(const DrawingCase& drawing, const TraceOptions& options, QImage& image, std::int64_t& evaluations) {
+  const TraceSummary summary = DrawWithoutWindow(drawing.fields, options, image);
+  if (summary.Curves != drawing.curves || summary.Stopped) {
+    std::fprintf(stderr, "%s: %lld curves, stopped %d\n", drawing.key, static_cast<long long>(summary.Curves),
+                 summary.Stopped);
+    std::exit(1);
+  }
+  evaluations = summary.Evaluations;
+}
+
+double SecondsOf(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Draw(benchmark::State& state, const DrawingCase* drawing, TraceOptions options) {
   DrawingIdle = 0;
   std::int64_t evaluations = 0;
   QImage image;
+  for (auto _ : state) DrawOnce(*drawing, options, image, evaluations);
+  DrawingIdle = 1;
+  state.counters["samples"] = static_cast<double>(evaluations);
+}
+
+// All cores, each drawing after one on a single core: in turn, so that the
+// ratio of the two holds while the shared machine's speed drifts, as it does
+// by a fifth within seconds. The time is the all-cores drawing's; the
+// counter "one_core_ms" that of the drawings on one core between them.
+void DrawOnAllCores(benchmark::State& state, const DrawingCase* drawing) {
+  DrawingIdle = 0;
+  std::int64_t evaluations = 0;
+  QImage image;
+  double oneCore = 0;
   for (auto _ : state) {
-    const TraceSummary summary = DrawWithoutWindow(drawing->fields, options, image);
-    if (summary.Curves != drawing->curves || summary.Stopped) {
-      std::fprintf(stderr, "%s: %lld curves, stopped %d\n", drawing->key, static_cast<long long>(summary.Curves),
-                   summary.Stopped);
-      std::exit(1);
-    }
-    evaluations = summary.Evaluations;
+    oneCore += SecondsOf([&] { DrawOnce(*drawing, {.Threads = 1}, image, evaluations); });
+    state.SetIterationTime(SecondsOf([&] { DrawOnce(*drawing, {.Threads = 0}, image, evaluations); }));
   }
   DrawingIdle = 1;
   state.counters["samples"] = static_cast<double>(evaluations);
+  state.counters["one_core_ms"] = oneCore * 1e3 / static_cast<double>(state.iterations());
 }
 
 }  // namespace
@@ -67,8 +94,7 @@ void RegisterDrawingBenchmarks() {
     // "samples": compiled sample by sample on one thread, as before blocks.
     const std::pair<const char*, TraceOptions> variants[] = {
         {"samples", {.Compiled = true, .Blocks = false, .Threads = 1}},
-        {"one", {.Compiled = true, .Blocks = true, .Threads = 1}},
-        {"all", {.Compiled = true, .Blocks = true, .Threads = 0}}};
+        {"one", {.Compiled = true, .Blocks = true, .Threads = 1}}};
     for (const auto& [variant, options] : variants) {
       benchmark::RegisterBenchmark((std::string("drawing/") + variant + "/" + drawing.key).c_str(), Draw, &drawing,
                                    options)
@@ -78,6 +104,12 @@ void RegisterDrawingBenchmarks() {
           ->ReportAggregatesOnly(true)
           ->UseRealTime();
     }
+    benchmark::RegisterBenchmark((std::string("drawing/all/") + drawing.key).c_str(), DrawOnAllCores, &drawing)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.6)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime();
   }
 }
 

@@ -27,10 +27,14 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       // Single-threaded runs count CPU time, which other load on the
       // machine disturbs less; drawings on several threads need real time.
       const double time = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-      if (median || !seconds.contains(name)) seconds[name] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (median || !seconds.contains(name)) {
+        seconds[name] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto& [counter, value] : run.counters) counters[name + "#" + counter] = value;
+      }
     }
   }
   std::map<std::string, double> seconds;
+  std::map<std::string, double> counters;  // "<benchmark>#<counter>"
 };
 
 double Median(std::vector<double> values) {
@@ -42,7 +46,8 @@ double Median(std::vector<double> values) {
 
 class Summary {
  public:
-  explicit Summary(const std::map<std::string, double>& seconds) : seconds_(seconds) {}
+  Summary(const std::map<std::string, double>& seconds, const std::map<std::string, double>& counters)
+      : seconds_(seconds), counters_(counters) {}
 
   void Print() {
     PrintSamples();
@@ -107,6 +112,7 @@ class Summary {
     }
   }
 
+  // All cores against one from the drawings made in turn in "drawing/all".
   void PrintDrawings() {
     std::printf("\nWhole drawings, 755 x 681, compiled (ms):\n");
     for (const auto& [name, one] : seconds_) {
@@ -114,11 +120,12 @@ class Summary {
       const std::string key = name.substr(12);
       const auto all = seconds_.find("drawing/all/" + key);
       const auto samples = seconds_.find("drawing/samples/" + key);
-      if (all == seconds_.end() || samples == seconds_.end()) continue;
-      std::printf("%-30s sample by sample %7.1f, blocks one core %7.1f, all cores %7.1f; "
-                  "blocks speed-up %.2f (target >= 2.5), all / one %.2f (target >= 1.9)\n",
-                  key.c_str(), samples->second * 1e3, one * 1e3, all->second * 1e3, samples->second / one,
-                  one / all->second);
+      const auto inTurn = counters_.find("drawing/all/" + key + "#one_core_ms");
+      if (all == seconds_.end() || samples == seconds_.end() || inTurn == counters_.end()) continue;
+      std::printf("%-30s sample by sample %7.1f, blocks one core %7.1f, all cores %7.1f (one core in turn %7.1f); "
+                  "blocks speed-up %.2f (target >= 2.5), all / one in turn %.2f (target >= 1.9)\n",
+                  key.c_str(), samples->second * 1e3, one * 1e3, all->second * 1e3, inTurn->second,
+                  samples->second / one, inTurn->second / (all->second * 1e3));
     }
   }
 
@@ -168,6 +175,7 @@ class Summary {
   }
 
   const std::map<std::string, double>& seconds_;
+  const std::map<std::string, double>& counters_;
 };
 
 }  // namespace
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  Summary(reporter.seconds).Print();
+  Summary(reporter.seconds, reporter.counters).Print();
   PrintFastMathSummary(reporter.seconds);
   return 0;
 }
