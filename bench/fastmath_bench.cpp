@@ -283,11 +283,7 @@ void PresetColumns(benchmark::State& state, PresetCase p) {
 
 void PresetMuparser(benchmark::State& state, std::string text) {
   double x = 0, y = 0, p = 1;
-  mu::Parser parser;
-  parser.DefineVar("X", &x);
-  parser.DefineVar("Y", &y);
-  parser.DefineVar("P", &p);
-  parser.SetExpr(text);
+  mu::Parser parser = MuparserFor(text, &x, &y, &p);
   const Grid& grid = Points();
   long negative = 0;
   OverColumn(state, [&] {

@@ -64,4 +64,13 @@ std::optional<std::string> ToMuparser(std::string_view equation) {
   return out;
 }
 
+mu::Parser MuparserFor(const std::string& text, double* x, double* y, double* p) {
+  mu::Parser parser;
+  parser.DefineVar("X", x);
+  parser.DefineVar("Y", y);
+  parser.DefineVar("P", p);
+  parser.SetExpr(text);
+  return parser;
+}
+
 }  // namespace orvana::bench

@@ -132,11 +132,7 @@ void Muparser(benchmark::State& state, std::string text) {
   double x = 0;
   double y = 0;
   double p = 1;
-  mu::Parser parser;
-  parser.DefineVar("X", &x);
-  parser.DefineVar("Y", &y);
-  parser.DefineVar("P", &p);
-  parser.SetExpr(text);
+  mu::Parser parser = MuparserFor(text, &x, &y, &p);
   Sweep(state, [&](const Point& point) {
     x = point.x;
     y = point.y;
@@ -154,11 +150,7 @@ void MuparserBulk(benchmark::State& state, std::string text) {
     xs[i] = Points()[i].x;
     ys[i] = Points()[i].y;
   }
-  mu::Parser parser;
-  parser.DefineVar("X", xs.data());
-  parser.DefineVar("Y", ys.data());
-  parser.DefineVar("P", ps.data());
-  parser.SetExpr(text);
+  mu::Parser parser = MuparserFor(text, xs.data(), ys.data(), ps.data());
   omp_set_num_threads(1);
   long negative = 0;
   for (auto _ : state) {
@@ -187,11 +179,7 @@ void MuparserOnEveryCore(benchmark::State& state, std::string text) {
     for (std::size_t t = 0; t < threads; ++t)
       workers.emplace_back([&, t] {
         double x = 0, y = 0, p = 1;
-        mu::Parser parser;
-        parser.DefineVar("X", &x);
-        parser.DefineVar("Y", &y);
-        parser.DefineVar("P", &p);
-        parser.SetExpr(text);
+        mu::Parser parser = MuparserFor(text, &x, &y, &p);
         for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i) {
           x = points[i].x;
           y = points[i].y;

@@ -33,14 +33,7 @@ struct GoldenRow {
   int zoomIn, zoomOut;
 };
 
-class Golden : public testing::TestWithParam<GoldenRow> {
- protected:
-  void SetUp() override {
-    Globals().ParamP = 0;
-    DrawingIdle = 0;
-  }
-  void TearDown() override { DrawingIdle = 1; }
-};
+class Golden : public test::DrawingTest, public testing::WithParamInterface<GoldenRow> {};
 
 TEST_P(Golden, MatchesPixelForPixelOutsideLetters) {
   const GoldenRow& row = GetParam();

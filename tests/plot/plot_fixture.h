@@ -2,11 +2,14 @@
 // platform with a scripted counter, and pixel queries.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "interp/fktint.h"
 #include "plot/draw_context.h"
 #include "plot/platform.h"
 #include "plot/viewport.h"
@@ -36,6 +39,17 @@ class ScriptedPlatform : public HeadlessPlatform {
   int eventRounds = 0;
   std::function<void(int)> onEvents;
   std::vector<double> curveValues;
+};
+
+// Every drawing test starts from an idle program with P = 0, as a fresh
+// start has, and leaves it idle.
+class DrawingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Globals().ParamP = 0;
+    DrawingIdle = 0;
+  }
+  void TearDown() override { DrawingIdle = 1; }
 };
 
 // A white surface with the viewport set up as a drawing sets it up.

@@ -26,15 +26,8 @@ FieldValues Equation(std::string text) {
   return fields;
 }
 
-// Every test starts from an idle program with P = 0, as a fresh start has.
-class Tracer : public testing::Test {
+class Tracer : public test::DrawingTest {
  protected:
-  void SetUp() override {
-    Globals().ParamP = 0;
-    DrawingIdle = 0;
-  }
-  void TearDown() override { DrawingIdle = 1; }
-
   TraceSummary Trace(ScriptedPlatform& platform, int width = 755, int height = 681) {
     context_ = std::make_unique<DrawContext>(MakeContext(platform, width, height));
     return TraceCurves(context_->OffscreenImage, *context_);

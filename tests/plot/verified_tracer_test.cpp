@@ -86,14 +86,8 @@ struct Verdicts {
   TraceSummary summary;
 };
 
-class VerifiedTracer : public testing::Test {
+class VerifiedTracer : public test::DrawingTest {
  protected:
-  void SetUp() override {
-    Globals().ParamP = 0;
-    DrawingIdle = 0;
-  }
-  void TearDown() override { DrawingIdle = 1; }
-
   static Verdicts Draw(ScriptedPlatform& platform, int threads = 0, int width = 755, int height = 681,
                        double zoom = 1.0) {
     DrawContext context = MakeContext(platform, width, height, zoom);
