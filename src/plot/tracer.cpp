@@ -250,7 +250,8 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, std::size_t slot, Interprete
   scan.markCount = static_cast<std::uint32_t>(work.marks.size());
   const auto held = std::min(work.marks.size(), LineScan::HeldMarks);
   std::copy_n(work.marks.begin(), held, scan.marks.begin());
-  if (work.marks.size() > held) moreMarks_[slot].assign(work.marks.begin() + static_cast<std::ptrdiff_t>(held), work.marks.end());
+  if (work.marks.size() > held)
+    moreMarks_[slot].assign(work.marks.begin() + static_cast<std::ptrdiff_t>(held), work.marks.end());
   lines_[slot] = scan;
   return !scan.interrupted && !scan.failed;
 }
