@@ -3,31 +3,27 @@
 // and four presets dominated by them, compiled, over columns of blocks and
 // in muparser, per sample.
 #include <benchmark/benchmark.h>
-#include <muParser.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <muParser.h>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "elementary/columns.h"
+#include "elementary/exp_log.h"
+#include "elementary/extended.h"
+#include "elementary/sine_cosine.h"
 #include "interp/compiled.h"
 #include "muparser_translation.h"
 #include "plot/platform.h"
 #include "plot/viewport.h"
-#include "special/fast_math.h"
-#include "special/fast_math_block.h"
-#include "special/sine_cosine.h"
 
 namespace orvana::bench {
 namespace {
-
-using Extended = long double;
-
-double Stored(Extended v) { return static_cast<double>(v); }
 
 // The column-pass points of sample_bench: 755 x 681 at zoom 1, every eighth
 // column, rows 1, 4, 7, ...; kept as two columns of coordinates.

@@ -3,15 +3,15 @@
 #include <array>
 #include <cmath>
 
+#include "elementary/extended.h"
+
 namespace orvana::bench {
 namespace {
 
-using Extended = long double;
 constexpr double Limit = 1e10;
 
 // Each operation rounds once to double from extended precision, and the
 // guards that decide a value are kept, so the results match bit for bit.
-double Stored(Extended v) { return static_cast<double>(v); }
 double Add(double l, double r) { return Stored(Extended(l) + r); }
 double Sub(double l, double r) { return Stored(Extended(l) - r); }
 double Mul(double l, double r) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fktint.h"
-#include "reading_failures.h"
+#include "interp/fktint.h"
+#include "interp/reading_failures.h"
 
 namespace orvana {
 

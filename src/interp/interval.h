@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fktint.h"
+#include "interp/fktint.h"
 
 namespace orvana {
 

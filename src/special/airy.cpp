@@ -5,7 +5,7 @@
 #include <cmath>
 #include <span>
 
-#include "special/sine_cosine.h"
+#include "elementary/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {

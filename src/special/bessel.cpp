@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "special/sine_cosine.h"
+#include "elementary/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {

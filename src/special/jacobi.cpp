@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "special/sine_cosine.h"
+#include "elementary/sine_cosine.h"
 #include "special/special.h"
 
 namespace orvana {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/function_names.h"
+#include "interp/language/vocabulary.h"
 
 namespace orvana::test {
 

@@ -2,11 +2,11 @@
 // (the text read anew for every sample, one thread): the same image, HitBox,
 // P, Q, error code, draws and evaluation count for every preset, single and
 // as a family, at several zooms, and the same state after a stop.
-#include <gtest/gtest.h>
-
 #include <bit>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "elementary/extended.h"
 #include "interp/fktint.h"
 #include "plot/presets.h"
 #include "plot/tracer.h"
@@ -71,8 +71,6 @@ Outcome Draw(const DrawingSetup& setup, const TraceOptions& options) {
   out.presents = platform.presents;
   return out;
 }
-
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 void ExpectSame(const Outcome& fast, const Outcome& reference) {
   EXPECT_TRUE(fast.image == reference.image) << "images differ";

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "interp/block_identity.h"
+#include "interp/compiled/block_identity.h"
 #include "interp/sample_points.h"
 #include "plot/presets.h"
 

@@ -1,0 +1,477 @@
+// Proof of identity of the fast kernels: on N arguments per function, from
+// the ranges drawings produce and from every edge the kernels have, each
+// fast routine must give the bits of the extended routine rounded to double.
+// Also checks the kernels' tables and the extended routines' own error (the
+// margins rest on it) against quadruple precision.
+//
+//   fast_math_identity [N]      (or ORVANA_IDENTITY_CASES=N; default 10^6)
+//
+// Prints, per function, the mismatches and the share of arguments that took
+// the extended routine; exits with 1 on any mismatch.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <quadmath.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "elementary/columns.h"
+#include "elementary/exp_log.h"
+#include "elementary/extended.h"
+#include "elementary/kernels/fused.h"
+#include "elementary/kernels/kernels.h"
+#include "elementary/sine_cosine.h"
+
+namespace {
+
+using namespace orvana;
+using Quad = __float128;
+
+bool SameOrBothNaN(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// --- Arguments ------------------------------------------------------------
+
+class Arguments {
+ public:
+  explicit Arguments(std::uint64_t seed) : random_(seed) {}
+
+  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+  int Integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Coin() { return (random_() & 1) != 0; }
+
+  // A random 53-bit significand at a random binary exponent in [low, high].
+  double AnyScale(int low, int high) {
+    const double m = std::ldexp(double(random_() >> 11), -53) + 0.5;
+    const double v = std::ldexp(m, Integer(low, high));
+    return Coin() ? -v : v;
+  }
+
+  // A pixel-grid coordinate of the 755 x 681 surface at a zoom of 1.1^z:
+  // (pixel - origin) / pixels per unit, as the viewport forms it.
+  double GridCoordinate() {
+    const double perUnit = 37.75 * std::pow(1.1, Integer(-40, 60));
+    return static_cast<double>((Extended(Integer(0, 754)) - 377) / perUnit);
+  }
+
+  // Sums, differences, products and halves of grid coordinates, and the
+  // family parameter P mixed in.
+  double GridExpression() {
+    const double x = GridCoordinate();
+    const double y = GridCoordinate();
+    const double p = 0.1 * Integer(1, 40);
+    switch (Integer(0, 5)) {
+      case 0: return static_cast<double>(Extended(x) + y);
+      case 1: return static_cast<double>(Extended(x) - y);
+      case 2: return static_cast<double>(Extended(x) * y);
+      case 3: return static_cast<double>(Extended(x) / 2);
+      case 4: return static_cast<double>(Extended(x) * p);
+      default: return x;
+    }
+  }
+
+  // Within a few thousand ulps of a multiple of `step` (k up to 2^21).
+  double NearMultiple(double step) {
+    const int k = Coin() ? Integer(-64, 64) : Integer(-(1 << 21), 1 << 21);
+    double t = static_cast<double>(k * Extended(step));
+    for (int i = Integer(0, 3000); i > 0; --i) t = std::nextafter(t, Coin() ? 1e300 : -1e300);
+    return t;
+  }
+
+  // Within a few ulps of one of the edges.
+  double NearEdge(const std::vector<double>& edges) {
+    double t = edges[static_cast<std::size_t>(Integer(0, int(edges.size()) - 1))];
+    for (int i = Integer(0, 8); i > 0; --i) t = std::nextafter(t, Coin() ? 1e300 : -1e300);
+    return Coin() ? t : -t;
+  }
+
+  double Special() {
+    constexpr double Values[] = {0.0,
+                                 -0.0,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 -std::numeric_limits<double>::denorm_min(),
+                                 0x1.fffffffffffffp-1023,
+                                 0x1p-1022,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 -std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::max(),
+                                 1.0,
+                                 -1.0};
+    if (Coin()) return Values[Integer(0, int(std::size(Values)) - 1)];
+    return AnyScale(-1074, -1023);  // subnormals
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+// The mix of argument kinds; `edges` are the function's fallback boundaries.
+double DrawingArgument(Arguments& a, const std::vector<double>& edges, double low, double high) {
+  switch (a.Integer(0, 15)) {
+    case 0: case 1: case 2: case 3: return a.Uniform(low, high);
+    case 4: case 5: case 6: case 7: return a.GridExpression();
+    case 8: return a.NearMultiple(std::numbers::pi / 2);
+    case 9: return a.NearMultiple(std::numbers::pi / 4);
+    case 10: case 11: return a.NearEdge(edges);
+    case 12: return a.AnyScale(-1074, 1023);
+    case 13: return a.AnyScale(-60, 30);
+    case 14: return a.Special();
+    default: return a.Uniform(-1, 1);
+  }
+}
+
+// --- Checks ---------------------------------------------------------------
+
+struct Tally {
+  std::string name;
+  long cases = 0;
+  long mismatches = 0;
+  long fallbacks = 0;      // plain kernel declined
+  long fusedFallbacks = 0; // kernel with fused products declined
+  long drawingCases = 0;   // uniform and grid arguments only
+  long drawingFallbacks = 0;
+  long laneCases = 0;
+  long laneFallbacks = 0;
+};
+
+bool Report(const Tally& t) {
+  std::printf("%-22s %11ld cases  %ld mismatches  fallback %.4f %% (fused %.4f %%), on drawing arguments %.4f %%\n",
+              t.name.c_str(), t.cases, t.mismatches, 100.0 * t.fallbacks / t.cases,
+              100.0 * t.fusedFallbacks / t.cases, 100.0 * t.drawingFallbacks / std::max(1L, t.drawingCases));
+  if (t.laneCases > 0)
+    std::printf("%-22s four AVX2 lanes: fallback %.4f %%\n", "", 100.0 * t.laneFallbacks / t.laneCases);
+  return t.mismatches == 0;
+}
+
+// One argument: the public routine, both kernels (where they accept) and
+// the block form must give the reference's bits.
+struct Candidate {
+  std::function<double(double)> routine;
+  std::function<bool(double, double&)> plain;
+  std::function<bool(double, double&)> fused;
+  std::function<void(const double*, double*, std::size_t)> block;
+  // The four-lane kernel, where there is one: returns how many it declined.
+  std::function<std::size_t(const double*, double*, std::size_t, bool*)> lanes;
+};
+
+bool FusedSine(double t, double& out) { return fast::FusedSineOrCosine(t, false, out); }
+bool FusedCosine(double t, double& out) { return fast::FusedSineOrCosine(t, true, out); }
+
+void CheckOne(Tally& tally, const Candidate& c, double t, double expected, bool drawing) {
+  ++tally.cases;
+  if (drawing) ++tally.drawingCases;
+  bool bad = !SameOrBothNaN(c.routine(t), expected);
+  double out = 0;
+  if (c.plain(t, out)) {
+    bad = bad || !SameOrBothNaN(out, expected);
+  } else {
+    ++tally.fallbacks;
+    if (drawing) ++tally.drawingFallbacks;
+  }
+  if (fast::FusedKernelsAvailable()) {
+    if (c.fused(t, out)) {
+      bad = bad || !SameOrBothNaN(out, expected);
+    } else {
+      ++tally.fusedFallbacks;
+    }
+  }
+  if (bad) {
+    ++tally.mismatches;
+    if (tally.mismatches <= 10) std::printf("  %s mismatch at %a\n", tally.name.c_str(), t);
+  }
+}
+
+// Blocks of 1000 arguments through the block form and the lanes, against
+// the routine.
+void CheckBlock(Tally& tally, const Candidate& c, const std::vector<double>& in) {
+  std::vector<double> out(in.size());
+  std::vector<double> lanes(in.size());
+  std::vector<char> declined(in.size());
+  c.block(in.data(), out.data(), in.size());
+  const bool withLanes = c.lanes && fast::FusedKernelsAvailable();
+  if (withLanes) {
+    tally.laneCases += long(in.size());
+    tally.laneFallbacks += long(c.lanes(in.data(), lanes.data(), in.size(), reinterpret_cast<bool*>(declined.data())));
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const double expected = c.routine(in[i]);
+    if (!SameOrBothNaN(out[i], expected) || (withLanes && !declined[i] && !SameOrBothNaN(lanes[i], expected))) {
+      ++tally.mismatches;
+      if (tally.mismatches <= 10) std::printf("  %s block mismatch at %a\n", tally.name.c_str(), in[i]);
+    }
+  }
+}
+
+using Reference = double (*)(double);
+
+// How a function's callers shape a drawing argument: EXP clamps to ±50, the
+// logarithms see positive arguments.
+using Shape = double (*)(double);
+double AsIs(double t) { return t; }
+double ClampedTo50(double t) { return std::clamp(t, -50.0, 50.0); }
+double Positive(double t) { return std::fabs(t); }
+
+bool CheckFunction(const char* name, const Candidate& c, Reference reference, const std::vector<double>& edges,
+                   double low, double high, Shape shape, long count, std::uint64_t seed) {
+  Tally tally{name};
+  Arguments a(seed);
+  std::vector<double> block;
+  for (long i = 0; i < count; ++i) {
+    const int kind = a.Integer(0, 15);
+    double t = 0;
+    bool drawing = false;
+    if (kind < 8) {
+      // Plain drawing arguments: uniform in the range and pixel-grid values.
+      drawing = true;
+      t = shape(kind < 4 ? a.Uniform(low, high) : a.GridExpression());
+    } else {
+      t = DrawingArgument(a, edges, low, high);
+    }
+    CheckOne(tally, c, t, reference(t), drawing);
+    block.push_back(t);
+    if (block.size() == 1000) {
+      CheckBlock(tally, c, block);
+      block.clear();
+    }
+  }
+  return Report(tally);
+}
+
+// The power rule's composition e^(E·logl(x)) against its extended form,
+// with |E·ln x| spread up to the bounds 15 and 16 and beyond.
+// Arguments of one bound, checked through the block form and the lanes.
+struct PowerBatch {
+  std::vector<double> x, e, expected;
+  std::vector<char> beyond;
+  double bound = 16;
+
+  void Add(double xi, double ei, double b, double value, bool over) {
+    if (b != bound) return;  // one bound a batch
+    x.push_back(xi);
+    e.push_back(ei);
+    expected.push_back(value);
+    beyond.push_back(over);
+  }
+
+  void Check(Tally& tally) {
+    const std::size_t n = x.size();
+    std::vector<double> value(n), laneValue(n);
+    std::vector<char> over(n), laneOver(n), declined(n);
+    PowerOfPositiveBlock(x.data(), e.data(), bound, value.data(), reinterpret_cast<bool*>(over.data()), n);
+    const bool withLanes = fast::FusedKernelsAvailable();
+    if (withLanes) {
+      tally.laneCases += long(n);
+      tally.laneFallbacks += long(fast::PowerLanes(x.data(), e.data(), bound, laneValue.data(),
+                                                   reinterpret_cast<bool*>(laneOver.data()), n,
+                                                   reinterpret_cast<bool*>(declined.data())));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      bool bad = over[i] != beyond[i] || !SameOrBothNaN(value[i], expected[i]);
+      if (withLanes && !declined[i]) bad = bad || laneOver[i] != beyond[i] || !SameOrBothNaN(laneValue[i], expected[i]);
+      if (bad) {
+        ++tally.mismatches;
+        if (tally.mismatches <= 10) std::printf("  power block mismatch at %a ^ %a\n", x[i], e[i]);
+      }
+    }
+    x.clear();
+    e.clear();
+    expected.clear();
+    beyond.clear();
+  }
+};
+
+bool CheckPower(long count, std::uint64_t seed) {
+  Tally tally{"power e^(E*ln B)"};
+  Arguments a(seed);
+  PowerBatch batch;
+  for (long i = 0; i < count; ++i) {
+    double x = 0;
+    double e = 0;
+    bool drawing = false;
+    switch (a.Integer(0, 7)) {
+      case 0: case 1: case 2:  // Astroide-like: |grid/2|^(2/3) and kin
+        drawing = true;
+        x = std::fabs(static_cast<double>(Extended(a.GridCoordinate()) / 2));
+        e = a.Coin() ? static_cast<double>(2 / Extended(3)) : static_cast<double>(1 / Extended(a.Integer(2, 9)));
+        break;
+      case 3: case 4:
+        drawing = true;
+        x = std::fabs(a.Uniform(-100, 100));
+        e = a.Uniform(-3, 3);
+        break;
+      case 5:  // |y| near the bounds
+        x = std::fabs(a.AnyScale(-8, 8));
+        e = (a.Coin() ? 15 : 16) / std::log(x);
+        for (int k = a.Integer(0, 5); k > 0; --k) e = std::nextafter(e, a.Coin() ? 1e300 : -1e300);
+        break;
+      case 6:
+        x = std::fabs(a.AnyScale(-1074, 1023));
+        e = a.AnyScale(-40, 5);
+        break;
+      default:
+        x = std::fabs(a.Special());
+        e = a.Coin() ? a.Special() : a.Uniform(-20, 20);
+        break;
+    }
+    if (x == 0) continue;  // the rule returns 0 before this composition
+    const Extended bound = a.Coin() ? 16 : 15;
+    const Extended y = Extended(e) * std::log(Extended(x));
+    const bool beyond = std::fabs(y) > bound;
+    const double expected = beyond ? 0 : static_cast<double>(std::exp(y));
+    ++tally.cases;
+    if (drawing) ++tally.drawingCases;
+    const PowerValue p = PowerOfPositive(x, e, bound);
+    bool bad = p.beyond != beyond || !SameOrBothNaN(p.value, expected);
+    double out = 0;
+    bool plainBeyond = false;
+    if (fast::PowerOfPositive<false>(x, e, double(bound), out, plainBeyond)) {
+      bad = bad || plainBeyond != beyond || (!beyond && !SameOrBothNaN(out, expected));
+    } else {
+      ++tally.fallbacks;
+      if (drawing) ++tally.drawingFallbacks;
+    }
+    bool fusedBeyond = false;
+    if (fast::FusedKernelsAvailable()) {
+      if (fast::FusedPower(x, e, double(bound), out, fusedBeyond)) {
+        bad = bad || fusedBeyond != beyond || (!beyond && !SameOrBothNaN(out, expected));
+      } else {
+        ++tally.fusedFallbacks;
+      }
+    }
+    if (bad) {
+      ++tally.mismatches;
+      if (tally.mismatches <= 10) std::printf("  power mismatch at %a ^ %a\n", x, e);
+    }
+    batch.Add(x, e, bound == 16 ? 16 : 15, expected, beyond);
+    if (batch.x.size() == 1000) batch.Check(tally);
+  }
+  return Report(tally);
+}
+
+// --- Tables and the extended routines' error --------------------------------
+
+// |v - exact| in units of 2^-104·|exact|: a pair must hold its value to
+// about 106 bits.
+bool PairHolds(fast::DoubleDouble v, Quad exact) {
+  if (exact == 0) return v.hi == 0 && v.lo == 0;
+  return fabsq((Quad(v.hi) + Quad(v.lo)) - exact) <= fabsq(exact) * ldexpq(1, -104);
+}
+
+bool CheckTables() {
+  bool ok = true;
+  for (int j = 0; j < 27; ++j) {
+    ok = ok && PairHolds(fast::SineCosineTable[j].sine, sinq(Quad(j) / 32));
+    ok = ok && PairHolds(fast::SineCosineTable[j].cosine, cosq(Quad(j) / 32));
+  }
+  for (int j = 0; j < 64; ++j) ok = ok && PairHolds(fast::PowerOfTwoTable[j], exp2q(Quad(j) / 64));
+  for (int j = 0; j < 97; ++j) {
+    const auto& entry = fast::LogarithmTable[j];
+    ok = ok && PairHolds(entry.minusLog, -logq(Quad(entry.inverse)));
+    ok = ok && std::fabs(entry.inverse * (0.75 + j / 128.0) - 1) < 0x1p-52;
+  }
+  const Quad halfPi = Quad(fast::HalfPi1) + fast::HalfPi2 + fast::HalfPi3 + fast::HalfPi4;
+  ok = ok && fabsq(halfPi - acosq(0)) < ldexpq(1, -112);
+  const Quad ln2 = Quad(fast::LnTwoFirst) + fast::LnTwoSecond + fast::LnTwoThird;
+  ok = ok && fabsq(ln2 - logq(2)) < ldexpq(1, -112);
+  const Quad ln2By64 = Quad(fast::LnTwoBy64First) + fast::LnTwoBy64Second + fast::LnTwoBy64Third;
+  ok = ok && fabsq(ln2By64 - logq(2) / 64) < ldexpq(1, -118);
+  std::printf("tables against quadruple precision: %s\n", ok ? "hold" : "WRONG");
+  return ok;
+}
+
+// Error of an extended routine in extended ulps of the exact value.
+double ExtendedUlps(Extended v, Quad exact) {
+  if (exact == 0) return v == 0 ? 0 : 1e9;
+  int e = 0;
+  frexpq(exact, &e);
+  return double(fabsq(Quad(v) - exact) / ldexpq(1, e - 64));
+}
+
+// The margins assume sinl and cosl within 4 extended ulps, expl and logl
+// within 2, on the kernels' ranges.
+bool CheckExtendedErrors(long count, std::uint64_t seed) {
+  Arguments a(seed);
+  double sine = 0, cosine = 0, exponential = 0, logarithm = 0;
+  for (long i = 0; i < count; ++i) {
+    const double t = a.Coin() ? a.Uniform(-100, 100) : a.NearMultiple(std::numbers::pi / 4);
+    if (std::fabs(t) <= fast::SineCosineLimit && t != 0) {
+      sine = std::max(sine, ExtendedUlps(std::sin(Extended(t)), sinq(t)));
+      cosine = std::max(cosine, ExtendedUlps(std::cos(Extended(t)), cosq(t)));
+    }
+    const double y = a.Uniform(-fast::ExponentLimit, fast::ExponentLimit);
+    exponential = std::max(exponential, ExtendedUlps(std::exp(Extended(y)), expq(y)));
+    const double x = a.Coin() ? std::fabs(a.AnyScale(-1000, 1000)) : 1 + a.Uniform(-0.01, 0.01);
+    if (x != 1) logarithm = std::max(logarithm, ExtendedUlps(std::log(Extended(x)), logq(x)));
+  }
+  std::printf("extended routines, largest error in extended ulps: sinl %.3f cosl %.3f expl %.3f logl %.3f\n", sine,
+              cosine, exponential, logarithm);
+  return sine < 4 && cosine < 4 && exponential < fast::ExpError && logarithm < fast::LogError;
+}
+
+long CaseCount(int argc, char** argv) {
+  if (argc > 1) return std::atol(argv[1]);
+  if (const char* env = std::getenv("ORVANA_IDENTITY_CASES")) return std::atol(env);
+  return 1000000;
+}
+
+double RoundedSine(double t) { return static_cast<double>(ExtendedSine(t)); }
+double RoundedCosine(double t) { return static_cast<double>(ExtendedCosine(t)); }
+double RoundedExp(double t) { return static_cast<double>(std::exp(Extended(t))); }
+double RoundedLog(double t) { return static_cast<double>(std::log(Extended(t))); }
+constexpr Extended LgFactor = 0.4342944819033L;
+double RoundedLg(double t) { return static_cast<double>(std::log(Extended(t)) * LgFactor); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long count = CaseCount(argc, argv);
+  std::printf("%ld arguments per function; fused kernels %s\n", count,
+              fast::FusedKernelsAvailable() ? "available" : "not available");
+  bool ok = CheckTables();
+  ok = CheckExtendedErrors(std::max(1000L, count / 100), 7) && ok;
+
+  const std::vector<double> sineEdges = {fast::SineCosineLimit, 0x1p-900, 0x1p-30, 0x1p63, 0x1p53};
+  const std::vector<double> expEdges = {fast::ExponentLimit, 50, 0x1p-1000, 709.78, 745.13};
+  const std::vector<double> logEdges = {0x1p-1000, 0x1p1000, 1, 2, 0.75, 1.5, 0x1p-1022};
+  const fast::DoubleDouble lg = {static_cast<double>(LgFactor),
+                                 static_cast<double>(LgFactor - static_cast<double>(LgFactor))};
+  const Candidate sine{Sine, [](double t, double& o) { return fast::SineOrCosine<false>(t, false, o); }, FusedSine,
+                       SineBlock, [](const double* in, double* out, std::size_t n, bool* declined) {
+                         return fast::SineOrCosineLanes(in, out, n, false, declined);
+                       }};
+  const Candidate cosine{Cosine, [](double t, double& o) { return fast::SineOrCosine<false>(t, true, o); },
+                         FusedCosine, CosineBlock, [](const double* in, double* out, std::size_t n, bool* declined) {
+                           return fast::SineOrCosineLanes(in, out, n, true, declined);
+                         }};
+  const Candidate exponential{Exponential, fast::Exponential<false>, fast::FusedExponential, ExponentialBlock,
+                                    fast::ExponentialLanes};
+  const Candidate logarithm{Logarithm, fast::Logarithm<false>, fast::FusedLogarithm, LogarithmBlock,
+                                  fast::LogarithmLanes};
+  const Candidate scaledLog{[&](double t) { return ScaledLogarithm(t, LgFactor); },
+                            [&](double t, double& o) { return fast::ScaledLogarithm<false>(t, lg, o); },
+                            [&](double t, double& o) { return fast::FusedScaledLogarithm(t, lg, o); },
+                            [&](const double* in, double* out, std::size_t n) {
+                              for (std::size_t i = 0; i < n; ++i) out[i] = ScaledLogarithm(in[i], LgFactor);
+                            },
+                            {}};
+
+  ok = CheckFunction("sine", sine, RoundedSine, sineEdges, -100, 100, AsIs, count, 1) && ok;
+  ok = CheckFunction("cosine", cosine, RoundedCosine, sineEdges, -100, 100, AsIs, count, 2) && ok;
+  ok = CheckFunction("exponential", exponential, RoundedExp, expEdges, -50, 50, ClampedTo50, count, 3) && ok;
+  ok = CheckFunction("logarithm", logarithm, RoundedLog, logEdges, 0, 100, Positive, count, 4) && ok;
+  ok = CheckFunction("logarithm * 13 digits", scaledLog, RoundedLg, logEdges, 0, 100, Positive, count, 5) && ok;
+  ok = CheckPower(count, 6) && ok;
+  std::printf("%s\n", ok ? "identical" : "MISMATCHES");
+  return ok ? 0 : 1;
+}
