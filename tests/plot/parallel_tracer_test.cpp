@@ -60,7 +60,7 @@ Outcome Draw(const DrawingSetup& setup, const TraceOptions& options) {
   DrawContext context = test::MakeContext(platform, setup.width, setup.height, test::Presses(setup.zoomIn, setup.zoomOut));
   DrawingIdle = setup.idleFromStart ? 1 : 0;
   Outcome out;
-  out.summary = TraceCurves(context.OffscreenImage, context, options);
+  out.summary = TraceCurves(context, options);
   DrawingIdle = 1;
   out.image = context.OffscreenImage;
   out.p = g.ParamP;
