@@ -59,10 +59,11 @@ class DrawingTest : public testing::Test {
   InterpreterGlobals saved_;
 };
 
-// A white surface with the viewport set up as a drawing sets it up, reading
-// and leaving the program's interpreter state.
-inline DrawContext MakeContext(Platform& platform, int width = 755, int height = 681, double zoom = 1.0) {
-  DrawContext context{.Window = platform, .Interpreter = Globals()};
+// A white surface with the viewport set up as a drawing sets it up; the
+// drawing reads and leaves `g`, by default the program's interpreter state.
+inline DrawContext MakeContext(Platform& platform, int width = 755, int height = 681, double zoom = 1.0,
+                               InterpreterGlobals& g = Globals()) {
+  DrawContext context{.Window = platform, .Interpreter = g};
   context.OffscreenImage = QImage(width, height, QImage::Format_RGB32);
   context.OffscreenImage.fill(Qt::white);
   context.RefreshInterval = platform.CounterFrequency() / 2;
