@@ -129,6 +129,8 @@ json ParsedJson(std::string_view text) {
   } catch (const json::parse_error& error) {
     throw Refusal{"Die Datei ist besch\u00e4digt: kein g\u00fcltiges JSON (bei Byte " + std::to_string(error.byte) +
                   ")."};
+  } catch (const json::out_of_range&) {
+    throw Refusal{"Die Datei ist besch\u00e4digt: Eine Zahl ist zu gro\u00df f\u00fcr Orvana."};
   }
 }
 
@@ -160,6 +162,8 @@ WorkReading ParseWork(std::string_view text) {
     ReadView(file, work);
   } catch (const Refusal& refusal) {
     return {std::nullopt, refusal.Problem};
+  } catch (const json::exception& error) {
+    return {std::nullopt, std::string("Die Datei ist besch\u00e4digt: ") + error.what()};
   }
   return {work, {}};
 }

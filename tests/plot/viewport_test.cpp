@@ -132,7 +132,8 @@ TEST(Viewport, FarViewMapsFromItsCentre) {
   context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
   SetUpViewport(context, -6, 6, {.Zoom = 1, .CenterX = 1e12, .CenterY = -1e12});
   EXPECT_EQ(context.OriginColumn, std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(WorldToPixelX(context, 1e12), 378);
+  // 6 times the stored 755 / 12, which lies just below it: 377.4999...
+  EXPECT_EQ(WorldToPixelX(context, 1e12), 377);
   EXPECT_EQ(WorldToPixelY(context, -1e12), 340);
   EXPECT_EQ(WorldToPixelX(context, 1e12 + 1) - WorldToPixelX(context, 1e12), 63);
 }

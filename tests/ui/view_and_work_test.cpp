@@ -148,7 +148,7 @@ TEST_F(ViewAndWorkTest, ProgressNamesTheCurve) {
   Edit("Edit2")->setText("0,5");
   StartSlowDrawing();
   ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Kurve 1 von 1, P = 0,5"; }, WaitMs))
-     ;
+      << StatusText().toStdString();
   QTest::keyClick(Edit("Edit1"), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(StatusText(), "");

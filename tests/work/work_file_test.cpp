@@ -115,7 +115,7 @@ TEST_F(WorkFile, RefusedWithWhatIsWrong) {
       {R"({"format": "orvana-work", "version": 1, "view": {"zoom": 0}})",
        "\u00bbview.zoom\u00ab ist keine positive endliche Zahl"},
       {R"({"format": "orvana-work", "version": 1, "view": {"zoom": -2}})", "\u00bbview.zoom\u00ab"},
-      {R"({"format": "orvana-work", "version": 1, "view": {"center_y": 1e999}})", "\u00bbview.center_y\u00ab"},
+      {R"({"format": "orvana-work", "version": 1, "view": {"center_y": 1e999}})", "Eine Zahl ist zu gro\u00df"},
       {R"({"format": "orvana-work", "version": 1, "view": {"center_x": "0"}})",
        "\u00bbview.center_x\u00ab ist keine Zahl"},
       {R"({"format": "orvana-work", "version": 1, "functions": ["", "", "", "", "", ""]})",
