@@ -92,7 +92,7 @@ TEST(Render, OptionsReachTheDrawing) {
       {{"--pstep", "0"}, "step", 0.1},
       {{"--pstep", "0,5"}, "param_p", 1.5},
       {{"--pstart", "2"}, "param_p", 3.0},
-      {{"--equation", "X-1"}, "marked_pixels", 0},
+      {{"--equation", "X-1"}, "marked_pixels", 681},  // the rows find what no column does
       {{"--zoom-out", "1"}, "zoom", 1.1},
       {{"--zoom", "2"}, "view", {{"x_min", -12.0}, {"x_max", 12.0}, {"y_min", -12.0 * 681 / 755}, {"y_max", 12.0 * 681 / 755}}},
       {{"--size", "200x100"}, "width", 200},
