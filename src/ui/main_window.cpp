@@ -237,7 +237,6 @@ void TZovarar::CreateStatusStrip() {
   Slider->setObjectName("Slider");
   Slider->setGeometry(8, 3, 150, 20);
   Slider->setFocusPolicy(Qt::ClickFocus);
-  Slider->setToolTip("Parameter P von Anfang bis Ende in Schritten von \u0394");
   Slider->setRange(0, 0);
   PlayButton = new QPushButton("Abspielen", strip);
   PlayButton->setObjectName("PlayButton");

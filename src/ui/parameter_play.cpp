@@ -8,7 +8,6 @@
 
 #include "plot/platform.h"
 #include "ui/main_window.h"
-#include "ui/status_line.h"
 
 namespace orvana {
 
@@ -49,9 +48,6 @@ void TZovarar::SetSliderValues(const std::vector<double>& values) {
   sliderValues_ = values;
   const QSignalBlocker quiet(Slider);
   Slider->setRange(0, static_cast<int>(values.size()) - 1);
-  Slider->setToolTip(QString("P = %1 bis %2, %3 Werte")
-                         .arg(GermanNumber(values.front()), GermanNumber(values.back()))
-                         .arg(values.size()));
 }
 
 void TZovarar::PlayClick() {

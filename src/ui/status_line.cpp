@@ -38,16 +38,16 @@ StatusLine::StatusLine(QWidget* parent) : QFrame(parent) {
   setObjectName("StatusLine");
   text_ = new QLabel(this);
   text_->setObjectName("StatusText");
-  text_->setGeometry(6, 3, 520, 18);
+  text_->setGeometry(6, 3, 480, 18);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("StatusProgress");
-  progress_->setGeometry(532, 4, 110, 16);
+  progress_->setGeometry(492, 5, 110, 16);
   progress_->setRange(0, 1000);
   progress_->setTextVisible(false);
   progress_->hide();
   verified_ = new QLabel(this);
   verified_->setObjectName("StatusVerified");
-  verified_->setGeometry(648, 3, 104, 18);
+  verified_->setGeometry(606, 3, 143, 18);
   verified_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -70,8 +70,8 @@ void StatusLine::ShowCurve(std::int64_t number, std::int64_t total, double p) {
 // The row pass follows the column pass over the same picture; the tiles of
 // a verified drawing cover it once.
 void StatusLine::ShowProgress(Sweep kind, double share) {
-  const QString passes[] = {"Spalten", "Zeilen", "Felder"};
-  progress_->setToolTip(passes[static_cast<int>(kind)]);
+  const char* passes[] = {"Spalten", "Zeilen", "Felder"};
+  pass_ = passes[static_cast<int>(kind)];
   progress_->setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * progress_->maximum()));
   progress_->show();
 }
@@ -87,7 +87,7 @@ QString StatusLine::Text() const { return text_->text(); }
 
 QString StatusLine::ProgressText() const {
   if (progress_->isHidden()) return {};
-  return QString("%1 %2 %").arg(progress_->toolTip()).arg(progress_->value() / 10);
+  return QString("%1 %2 %").arg(pass_).arg(progress_->value() / 10);
 }
 
 }  // namespace orvana

@@ -44,6 +44,7 @@ class StatusLine : public QFrame {
   QLabel* text_;
   QProgressBar* progress_;
   QLabel* verified_;
+  QString pass_;  // of the progress shown
 };
 
 }  // namespace orvana

@@ -68,8 +68,9 @@ TEST_F(ViewAndWorkTest, GesturesMoveTheViewAndDraw) {
       {"drag", [&] { Drag({100, 100}, {163, 110}); }, Panned({}, size, {63, 10})},
       {"wheel away", [&] { Wheel({100, 100}, 120); }, ZoomedAbout({}, size, {100, 100}, ZoomedIn(1))},
       {"wheel towards", [&] { Wheel({600, 50}, -120); }, ZoomedAbout({}, size, {600, 50}, ZoomedOut(1))},
-      {"shift drag", [&] { Drag({0, 0}, {377, 340}, Qt::ShiftModifier); },
-       FittedTo({}, size, QRect(QPoint(0, 0), QPoint(377, 340)))},
+      // (QTest takes the point (0, 0) for the widget's centre.)
+      {"shift drag", [&] { Drag({1, 1}, {377, 340}, Qt::ShiftModifier); },
+       FittedTo({}, size, QRect(QPoint(1, 1), QPoint(377, 340)))},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -152,6 +153,17 @@ TEST_F(ViewAndWorkTest, ProgressNamesTheCurve) {
   QTest::keyClick(Edit("Edit1"), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(StatusText(), "");
+
+  // Each sample multiplies 200000 times: past half a second, the bar shows
+  // how far the columns have got.
+  const StatusLine* status = Child<StatusLine>("StatusLine");
+  EXPECT_EQ(status->ProgressText(), "");
+  Edit("Edit1")->setText("0.9999999^200000+X*X+Y*Y-4");
+  Button1()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->ProgressText().startsWith("Spalten "); }, WaitMs));
+  QTest::keyClick(Edit("Edit1"), Qt::Key_Escape);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(status->ProgressText(), "");
 }
 
 // Position k draws the family's k-th curve alone.
