@@ -160,7 +160,8 @@ void DrawTickLabels(QPainter& canvas, const DrawContext& context, const std::vec
   for (const GridLine& line : columns) {
     if (line.Pixel > w - LetterCorner) continue;
     const QString text = QString::fromStdString(TickLabel(line.Value, xStep));
-    DrawLetter(canvas, line.Pixel - TextWidth(canvas, text) / 2, top, text);
+    const std::int32_t width = TextWidth(canvas, text);
+    DrawLetter(canvas, Clamped(std::int64_t{line.Pixel} - width / 2, LabelMargin, w - width - LabelMargin), top, text);
   }
   const std::int32_t right = Clamped(std::int64_t{WorldToPixelX(context, 0)} - 5, 0, w - LabelMargin);
   for (const GridLine& line : rows) {
