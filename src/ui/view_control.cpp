@@ -24,16 +24,19 @@ bool AtOrigin(const ViewSetting& view) { return view.CenterX == 0 && view.Center
 
 }  // namespace
 
-// Views about the origin are the described ones and are never refused.
+// Views about the origin are the described ones and are never refused;
+// drawing the view shown again leaves the history as it is.
 void TZovarar::ChangeView(const ViewSetting& view) {
   if (!AtOrigin(view) && !HasResolution(view, Paintbox1->size())) {
     Paintbox1->CancelGesture();
     QApplication::beep();
     return;
   }
-  viewsBack_.push_back(view_);
-  viewsForward_.clear();
-  view_ = view;
+  if (view != view_) {
+    viewsBack_.push_back(view_);
+    viewsForward_.clear();
+    view_ = view;
+  }
   StartDrawingNow();
 }
 
