@@ -110,6 +110,10 @@ void NegativeGamma(Interval box, GammaRange& r) {
   if (box.Lo < GammaTinyNegative && box.Hi >= GammaTinyNegative) r.jump = true;
 }
 
+bool Unbounded(const GammaRange& r) {
+  return !r.values.Empty() && (std::isinf(r.values.Get().Lo) || std::isinf(r.values.Get().Hi));
+}
+
 GammaRange GammaOver(Interval t) {
   GammaRange r;
   if (t.Hi > GammaLimit) r.fails = true;
@@ -181,7 +185,7 @@ double PoleDistance(Interval box) {
 void LnGammaValues(Interval box, Outcome& out) {
   const double distance = PoleDistance(box);
   if (distance < LnGammaPoleGuard) {
-    out.Value(Entire());
+    out.Writes(Entire(), 0);
     out.Fails(0, 4);
     return;
   }
@@ -320,6 +324,11 @@ Interval Beta(Interval t, Interval p, Flow& f) {
       out.Value(Contains(w, 0) ? Entire()
                                : Narrow(W(first.values.Get()) * W(second.values.Get()) / W(w)));
     }
+  }
+  // inf * 0 or inf / inf: the routine's value is NaN there.
+  if (Unbounded(whole) || Unbounded(first) || Unbounded(second)) {
+    out.Value(Entire());
+    out.Jump();
   }
   if (whole.jump || first.jump || second.jump) out.Jump();
   return out.Finish(f);
