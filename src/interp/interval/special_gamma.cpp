@@ -59,17 +59,14 @@ Wide PsiOfNegative(double x) {
   return {base - cotangent - slack, base + 1 / (120 * z * z * z * z) - cotangent + slack};
 }
 
-// |Gamma(x)| = pi / (|sin(pi x)| Gamma(1 - x)) >= pi / (max |sin| max Gamma(1 - x)).
+// |Gamma(x)| = pi / (|sin(pi x)| Gamma(1 - x)) >= pi / (max |sin| max Gamma(1 - x)),
+// Gamma being convex: its largest value on the box's 1 - x at an end.
 double ReflectionLowerBound(Interval box) {
   const Wide sine = interval::Sin(W(box) * PiWide());
   const long double sineMax = std::min(1.0L, std::max(std::fabs(sine.Lo), std::fabs(sine.Hi)));
-  long double gammaMax = 1;  // Gamma on (1, 2)
-  if (box.Lo < -1) {
-    // Gamma increases beyond 2: its largest value at the largest 1 - x.
-    const double z = Narrow(Wide{1, 1} - W(box.Lo)).Hi;
-    if (z > GammaLimit) return 0;
-    gammaMax = TrueNear(GammaAt(z), GammaError).Hi;
-  }
+  const Interval z = Narrow(Wide{1, 1} - W(box));
+  if (z.Hi > GammaLimit) return 0;
+  const long double gammaMax = std::max(TrueNear(GammaAt(z.Lo), GammaError).Hi, TrueNear(GammaAt(z.Hi), GammaError).Hi);
   return Narrow(WidePoint(std::numbers::pi_v<long double>) / Wide{gammaMax, gammaMax} /
                 Wide{sineMax, sineMax}).Lo;
 }

@@ -102,6 +102,23 @@ std::array<double, 3> ArgumentCurvature(double m) { return {1 + m, 1, m}; }
 // The routine's possible values in the regular piece.
 constexpr std::array<Interval, 3> RegularValues = {Interval{-1, 1}, Interval{-1, 1}, Interval{0, 1.0000000000000004}};
 
+// A lower bound of the quarter period K(m) for mc <= `mc`: K >= pi / 2, and
+// K >= ln(4 / sqrt(mc)) to within 1.2e-4 (mpmath, 1500 moduli; taken 1e-3).
+double QuarterPeriodBelow(double mc) {
+  return 0.999 * std::max(1.5707963267948966, std::log(4 / std::sqrt(mc)));
+}
+
+// Signs the true functions keep near 0: sn on [0, 2K] and [-2K, 0], cn on
+// [-K, K]; away from the corners' values where m nears 1.
+std::array<Interval, 3> SignBounds(Interval u, double mcHi) {
+  const double k = QuarterPeriodBelow(mcHi);
+  std::array<Interval, 3> r = {Interval{-1, 1}, Interval{-1, 1}, Interval{0, 1}};
+  if (u.Lo >= 0 && u.Hi <= 2 * k) r[Sn] = {0, 1};
+  if (u.Hi <= 0 && u.Lo >= -2 * k) r[Sn] = {-1, 0};
+  if (u.Lo >= -k && u.Hi <= k) r[Cn] = {0, 1};
+  return r;
+}
+
 // The true sn, cn, dn over u in `u` and m = 1 - mc for mc in `mc` (0 < mc <= 1),
 // from the routine's corners with the error `e` each.
 std::array<Interval, 3> RegularTrue(Interval u, Interval mc, ErrorAllowance e) {
@@ -116,11 +133,12 @@ std::array<Interval, 3> RegularTrue(Interval u, Interval mc, ErrorAllowance e) {
   const std::array<double, 3> inU = ArgumentCurvature(1 - mc.Lo);
   const double widthU = u.Hi - u.Lo;
   const double widthM = mc.Hi - mc.Lo;
+  const std::array<Interval, 3> signs = SignBounds(u, mc.Hi);
   std::array<Interval, 3> r;
   for (int k = 0; k < 3; ++k) {
     Interval v = Interpolated(corners[k].Get(), corners[k].Get(), inU[k], widthU);
     if (widthM > 0) v = Interpolated(v, v, inM[k], widthM);
-    r[k] = Within(Sane(v), {k == Dn ? std::sqrt(mc.Lo) * (1 - 1e-15) : -1.0, 1.0});
+    r[k] = Within(Within(Sane(v), signs[k]), {k == Dn ? std::sqrt(mc.Lo) * (1 - 1e-15) : -1.0, 1.0});
   }
   return r;
 }

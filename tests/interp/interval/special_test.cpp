@@ -3,7 +3,8 @@
 // boundaries, poles, zeros and clamps) every value the call gives at the
 // ends, the middle and random points lies in the enclosure, with a code the
 // enclosure allows, and a box claimed continuous holds no jump.
-// ORVANA_SPECIAL_BOXES=N sets the number of boxes per function.
+// ORVANA_SPECIAL_BOXES=N sets the number of boxes per function,
+// ORVANA_SPECIAL_FUNCTIONS=GAMMA,SN,... the functions (all when unset).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +197,12 @@ bool HoldsJump(const std::function<double(double)>& at, const std::function<doub
 
 double Width(Interval a) { return a.Hi - a.Lo; }
 
+bool Chosen(const char* name) {
+  const char* list = std::getenv("ORVANA_SPECIAL_FUNCTIONS");
+  if (list == nullptr) return true;
+  return ("," + std::string(list) + ",").find("," + std::string(name) + ",") != std::string::npos;
+}
+
 int BoxesPerFunction() {
   const char* n = std::getenv("ORVANA_SPECIAL_BOXES");
   return n != nullptr ? std::atoi(n) : 3000;
@@ -204,6 +211,7 @@ int BoxesPerFunction() {
 TEST(SpecialEnclosures, HoldEveryValueAndCodeOfTheCall) {
   const int count = BoxesPerFunction();
   for (const Subject& s : Subjects()) {
+    if (!Chosen(s.name)) continue;
     Boxes boxes(20261217);
     long points = 0, continuous = 0;
     int findings = 0;
