@@ -114,7 +114,7 @@ Interval OscillatoryRange(Interval box, double (*at)(double), Flow& f) {
     f.Jump();
     return {-form, form};
   }
-  const ErrorAllowance e{0, eb::AiryOscillatoryAbsolute(near, far)};
+  const ErrorBound e{0, eb::AiryOscillatoryAbsolute(near, far)};
   const double envelope = Generous(Envelope * eb::AiryAmplitude(near));
   const Interval range = Interpolated(TrueNear(at(box.Lo), e), TrueNear(at(box.Hi), e), Generous(far * envelope),
                                       box.Hi - box.Lo);
@@ -129,13 +129,13 @@ void Region(Interval t, double lo, double hi, Hull& h, Flow& f, const auto& rang
   h.Add(range(part));
 }
 
-Interval Monotone(Interval box, double (*at)(double), ErrorAllowance e, bool increasing) {
+Interval Monotone(Interval box, double (*at)(double), ErrorBound e, bool increasing) {
   const Interval a = TrueNear(at(box.Lo), e);
   const Interval b = TrueNear(at(box.Hi), e);
   return ComputedFrom(increasing ? Interval{a.Lo, b.Hi} : Interval{b.Lo, a.Hi}, e);
 }
 
-Interval SeriesRange(Interval box, double (*at)(double), ErrorAllowance e, bool increasing, Flow& f) {
+Interval SeriesRange(Interval box, double (*at)(double), ErrorBound e, bool increasing, Flow& f) {
   if (!IsPoint(box) && !SamePassCount(box)) f.Jump();
   if (increasing) return Monotone(box, at, e, true);
   if (box.Hi < AiMaximumAt) return Monotone(box, at, e, true);
@@ -152,13 +152,10 @@ Interval Airy(Interval t, Flow& f, bool bi) {
   Hull h;
   Region(t, -Infinity, r.oscillatoryTo, h, f, [&](Interval p) { return OscillatoryRange(p, at, f); });
   Region(t, Above(r.oscillatoryTo), seriesTo, h, f, [&](Interval p) {
-    const ErrorAllowance e = bi ? ErrorAllowance{eb::BiSeries.Relative, eb::BiSeries.Absolute}
-                                : ErrorAllowance{0, eb::AiSeries};
-    return SeriesRange(p, at, e, bi, f);
+    return SeriesRange(p, at, bi ? eb::BiSeries : ErrorBound{0, eb::AiSeries}, bi, f);
   });
   Region(t, Above(seriesTo), r.computedTo, h, f, [&](Interval p) {
-    const eb::Bound b = bi ? eb::BiExponential : eb::AiExponential;
-    return Monotone(p, at, {b.Relative, b.Absolute}, bi);
+    return Monotone(p, at, bi ? eb::BiExponential : eb::AiExponential, bi);
   });
   Region(t, Above(r.computedTo), Infinity, h, f, [&](Interval) { return Point(bi ? BoundBi : BoundAi); });
   return h.Get();

@@ -44,10 +44,10 @@ constexpr long double J1Extrema[] = {1.84118378134065930264L, 5.3314427735250326
 constexpr BesselShape J0Shape{orvana::BesselJ0, J0Extrema, 1.0, 1.001, 1.016};
 constexpr BesselShape J1Shape{orvana::BesselJ1, J1Extrema, 0.5818652243, 1.004, 1.048};
 
-constexpr ErrorAllowance SmallError{0, eb::BesselSmall};
+constexpr ErrorBound SmallError{0, eb::BesselSmall};
 
 // The true range from the ends, bulged where an extremum may lie inside.
-Interval TrueRange(const BesselShape& s, Interval box, ErrorAllowance e, bool curved) {
+Interval TrueRange(const BesselShape& s, Interval box, ErrorBound e, bool curved) {
   return Interpolated(TrueNear(s.routine(box.Lo), e), TrueNear(s.routine(box.Hi), e), curved ? Curvature : 0,
                       box.Hi - box.Lo);
 }
@@ -72,7 +72,7 @@ Interval LargeRange(const BesselShape& s, Interval box, Flow& f) {
     f.Jump();
     return {-form, form};
   }
-  const ErrorAllowance e{0, eb::BesselLargeAbsolute(box.Lo, box.Hi)};
+  const ErrorBound e{0, eb::BesselLargeAbsolute(box.Lo, box.Hi)};
   const double envelope = Generous(s.envelope * amplitude);
   const Interval range = TrueRange(s, box, e, true);
   return Bounded(ComputedFrom(Bounded(range, envelope), e), form);

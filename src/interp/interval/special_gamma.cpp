@@ -22,7 +22,7 @@ namespace {
 namespace eb = error_bounds;
 
 constexpr double GammaLimit = 43;
-constexpr ErrorAllowance GammaError{eb::Gamma.Relative, eb::Gamma.Absolute};
+constexpr ErrorBound GammaError = eb::Gamma;
 // Where Gamma has its minimum on the positive axis, and a number just below
 // that minimum (0.88560319441088870...).
 constexpr long double GammaMinimumAt = 1.46163214496836234126L;
@@ -193,7 +193,7 @@ void LnGammaValues(Interval box, Outcome& out) {
     return;
   }
   const Minimum m = box.Lo > 0 ? LnGammaPositiveMinimum : box.Lo > -2 ? LnGammaMinimumTwo : LnGammaMinimumFour;
-  const ErrorAllowance e{0, eb::LnGammaAbsolute(eb::LnGammaPiece(box.Lo), distance)};
+  const ErrorBound e{0, eb::LnGammaAbsolute(eb::LnGammaPiece(box.Lo), distance)};
   const Interval range = ConvexRange(box, TrueNear(LnGammaAt(box.Lo), e), TrueNear(LnGammaAt(box.Hi), e), m);
   out.Writes(ComputedFrom(range, e), 0);
 }
@@ -214,7 +214,7 @@ double DigammaAt(double x) {
 }
 
 void PositiveDigamma(Interval box, Outcome& out) {
-  const ErrorAllowance e{std::max(eb::DigammaPositive.Relative, eb::DigammaSmallRelative),
+  const ErrorBound e{std::max(eb::DigammaPositive.Relative, eb::DigammaSmallRelative),
                          std::max(eb::DigammaPositive.Absolute,
                                   eb::DigammaSmallSlope * std::min(box.Hi, 1e-5))};
   const Interval range{TrueNear(DigammaAt(box.Lo), e).Lo, TrueNear(DigammaAt(box.Hi), e).Hi};
@@ -248,7 +248,7 @@ void ReflectedDigamma(Interval box, double n, Outcome& out) {
     out.Jump();
     return;
   }
-  const ErrorAllowance e{0, eb::DigammaReflectionAbsolute(std::fabs(box.Lo), sine)};
+  const ErrorBound e{0, eb::DigammaReflectionAbsolute(std::fabs(box.Lo), sine)};
   const Interval range{TrueNear(DigammaAt(box.Lo), e).Lo, TrueNear(DigammaAt(box.Hi), e).Hi};
   out.Writes(ComputedFrom(range, e), 0);
   if (box.Lo < -n - 1 + DigammaStepBlur && !IsPoint(box)) out.Jump();

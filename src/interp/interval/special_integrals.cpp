@@ -87,7 +87,7 @@ double At(const IntegralShape& s, double x) {
 
 // 0 < lo <= hi < upper.
 void SeriesValues(const IntegralShape& s, Interval box, Outcome& out) {
-  const ErrorAllowance e{0, eb::IntegralAbsolute(s.stop, s.growth, box.Hi)};
+  const ErrorBound e{0, eb::IntegralAbsolute(s.stop, s.growth, box.Hi)};
   const bool curved = MayHoldExtremum(s, box);
   const Interval range = Interpolated(TrueNear(At(s, box.Lo), e), TrueNear(At(s, box.Hi), e),
                                       curved ? Curvature(s, box) : 0, box.Hi - box.Lo);

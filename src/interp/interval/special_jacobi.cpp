@@ -121,7 +121,7 @@ std::array<Interval, 3> SignBounds(Interval u, double mcHi) {
 
 // The true sn, cn, dn over u in `u` and m = 1 - mc for mc in `mc` (0 < mc <= 1),
 // from the routine's corners with the error `e` each.
-std::array<Interval, 3> RegularTrue(Interval u, Interval mc, ErrorAllowance e) {
+std::array<Interval, 3> RegularTrue(Interval u, Interval mc, ErrorBound e) {
   std::array<Hull, 3> corners;
   for (const double cu : {u.Lo, u.Hi})
     for (const double cm : {mc.Lo, mc.Hi}) {
@@ -158,7 +158,7 @@ Piece Regular(Interval u, Interval mc) {
     p.jump = true;
     return p;
   }
-  const ErrorAllowance e{0, eb::JacobiAbsolute(size)};
+  const ErrorBound e{0, eb::JacobiAbsolute(size)};
   const std::array<Interval, 3> range = RegularTrue(u, mc, e);
   for (int k = 0; k < 3; ++k) p.values[k] = Within(ComputedFrom(range[k], e), RegularValues[k]);
   return p;

@@ -8,13 +8,13 @@ namespace orvana::interval {
 
 double Generous(double v) { return Narrow(Wide{0, static_cast<long double>(v) * (1 + 0x1p-40L)}).Hi; }
 
-Interval TrueNear(double computed, ErrorAllowance e) {
+Interval TrueNear(double computed, ErrorBound e) {
   if (std::isinf(computed)) return computed > 0 ? Interval{DBL_MAX / 2, Infinity} : Interval{-Infinity, -DBL_MAX / 2};
   const double error = Generous((e.Relative * std::fabs(computed) + e.Absolute) / (1 - e.Relative));
   return Add(Point(computed), {-error, error});
 }
 
-Interval ComputedFrom(Interval range, ErrorAllowance e) {
+Interval ComputedFrom(Interval range, ErrorBound e) {
   const double size = std::max(std::fabs(range.Lo), std::fabs(range.Hi));
   if (std::isinf(size)) return Sane(Add(range, {-e.Absolute, e.Absolute}));
   const double error = Generous(e.Relative * size + e.Absolute);

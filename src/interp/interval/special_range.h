@@ -5,21 +5,19 @@
 #pragma once
 
 #include "interp/interval/flow.h"
+#include "special/error_bounds.h"
 
 namespace orvana::interval {
 
 // |computed - true| <= Relative |true| + Absolute on the box.
-struct ErrorAllowance {
-  double Relative = 0;
-  double Absolute = 0;
-};
+using ErrorBound = error_bounds::Bound;
 
 // Every true value the routine's `computed` may stand for.
-Interval TrueNear(double computed, ErrorAllowance e);
+Interval TrueNear(double computed, ErrorBound e);
 
 // Every value the routine may compute where the true function takes values
 // in `range`.
-Interval ComputedFrom(Interval range, ErrorAllowance e);
+Interval ComputedFrom(Interval range, ErrorBound e);
 
 // The true range over [lo, lo + width] of a function with the given values
 // at the ends and |f''| <= curvature between them: the chord's range, moved
