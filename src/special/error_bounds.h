@@ -55,15 +55,15 @@ inline double LnGammaAbsolute(double piece, double distance) { return piece + Ln
 // relative, 1.1e-15 absolute near the zero at 1.46; margin 2x and 4x).
 inline constexpr Bound DigammaPositive{1e-13, 4e-15};
 // DIGAMMA at or below 1e-5: -gamma - 1/x leaves out zeta(2) x = 1.645 x
-// (derived; measured 1.64 x), plus the rounding of 1/x.
+// (derived; measured 1.64 x; taken 1.8 x), plus the rounding of 1/x.
 inline constexpr double DigammaSmallSlope = 1.8;
 inline constexpr double DigammaSmallRelative = 1e-15;
 // DIGAMMA below 0, by reflection: a relative error of the cotangent term
 // pi cot(pi x) (at most pi / |sin(pi x)|) and of psi(1 - x) (at most
-// ln(2 - x) + 1) (measured with the phase term below: 3.2e-9 of |psi| + 1 at
-// -6.5e8, margin 30x at small |x|), and the phase pi (1 - x) rounded in
-// extended precision (derived: 3.4e-19 |1 - x|, which the cotangent turns
-// into pi 3.4e-19 |1 - x| / sin^2; taken 4x).
+// ln(2 - x) + 1), and the phase pi (1 - x) rounded in extended precision
+// (derived: 3.4e-19 |1 - x|, which the cotangent turns into
+// pi 3.4e-19 |1 - x| / sin^2; taken 4x). The largest error found, down to
+// -1e9, is 0.15 of the bound; beyond -1e9 no bound is stated.
 inline constexpr double DigammaReflectionRelative = 1e-13;
 inline constexpr double DigammaPhase = 4.3e-18;
 
@@ -94,12 +94,12 @@ inline double BesselLargeAbsolute(double lo, double hi) {
 
 // --- Si, Ci, Ei ------------------------------------------------------------------------
 
-// The series stop once a term changes the sum by less than 1e-4, and the
-// shortened Euler constants of CI and EI stay: a constant part (measured:
-// Si 1.04e-5, Ci 1.45e-5, Ei 4.85e-5 below x = 25; margin 2x). The terms grow
-// to about e^x / x before they fall, and each carries the rounding of its
-// logarithm: a part growing as e^x (measured: Si and Ci 7e-18 e^x, Ei 3e-16
-// e^x; margin 3x).
+// The series stop once a term changes the sum by less than 1e-4, and CI and
+// EI keep their shortened Euler constants: a constant part (measured below
+// x = 25: Si 1.04e-5, Ci 1.45e-5, Ei 4.85e-5; margin 2x). The terms grow to
+// about e^x / x before they fall, each carrying the rounding of its
+// logarithm: a part growing as e^x (fitted above x = 25; with both parts the
+// largest error found is 0.52 of the bound for Si and Ci, 0.45 for Ei).
 inline constexpr double SineIntegralStop = 2e-5;
 inline constexpr double CosineIntegralStop = 3e-5;
 inline constexpr double ExpIntegralStop = 1e-4;
@@ -120,9 +120,11 @@ inline constexpr Bound BiSeries{1.2e-8, 3e-9};
 inline constexpr Bound AiExponential{3e-14, 0};
 inline constexpr Bound BiExponential{1e-9, 0};
 // Oscillatory forms below -2.09, relative to the amplitude |x|^(-1/4) /
-// sqrt(pi): the fit (measured 3e-11, margin 3x) and the phase 2/3 |x|^(3/2)
-// rounded to a double (derived: 2^-53 per rounding, three of them, taken 2x).
-inline constexpr double AiryOscillatoryFit = 1e-10;
+// sqrt(pi): the fit (measured above -60: 5.2e-14 for Ai, 6.1e-14 for Bi;
+// margin 3x) and the phase 2/3 |x|^(3/2) rounded to a double (derived: 2^-53
+// per rounding, three of them, taken 2x; the largest error found beyond -60
+// is 0.24 of the bound).
+inline constexpr double AiryOscillatoryFit = 2e-13;
 inline constexpr double AiryOscillatoryPhase = 0x1p-50;
 
 inline double AiryAmplitude(double x) { return 0.56418958354775628 / std::sqrt(std::sqrt(std::fabs(x))); }

@@ -126,7 +126,6 @@ GammaRange GammaOver(Interval t) {
     } else {
       NegativeGamma(negative, r);
     }
-    if (in.Hi > 0 || r.fails) r.jump = true;
   }
   if (r.fails) r.jump = true;
   return r;

@@ -102,7 +102,8 @@ struct Enclosed {
   bool unbounded;  // every value, and jumping: the NaN of a routine is allowed there
 };
 
-// With code 2 before the call, and the reading's final clamp above 1e10.
+// With code 2 before the call, and the reading's final clamp above 1e10 (a
+// jump).
 Enclosed Enclose(const Subject& s, Interval x, Interval second) {
   Flow f;
   f.Codes = interval::Code(2);
@@ -111,6 +112,7 @@ Enclosed Enclose(const Subject& s, Interval x, Interval second) {
   if (v.Hi > OverflowLimit) {
     v = {std::min(v.Lo, OverflowLimit), OverflowLimit};
     f.Codes |= interval::Code(4);
+    f.Jump();
   }
   return {v, f.Codes, f.Continuous, unbounded};
 }
