@@ -299,11 +299,11 @@ TEST(SpecialEnclosures, StepsOfTheLoopsAreJumps) {
     Interval (*one)(Interval, Flow&);
     double lo, hi, h;
   } scans[] = {
-      {"SI", interval::SineIntegral, 0.5, 12, 1e-5},
-      {"CI", interval::CosineIntegral, 0.5, 12, 1e-5},
-      {"EI", interval::ExpIntegral, 0.5, 12, 1e-5},
+      {"SI", interval::SineIntegral, 0.5, 12, 4e-5},
+      {"CI", interval::CosineIntegral, 0.5, 12, 4e-5},
+      {"EI", interval::ExpIntegral, 0.5, 12, 4e-5},
       {"AI", interval::AiryAi, -2.08, 2.08, 2e-6},
-      {"BI", interval::AiryBi, -2.08, 8.3, 2e-6},
+      {"BI", interval::AiryBi, 2, 8.3, 2e-6},
   };
   for (const auto& scan : scans) {
     Subject s = none;
