@@ -198,6 +198,7 @@ bool HoldsJump(const std::function<double(double)>& at, const std::function<doub
 }
 
 double Width(Interval a) { return a.Hi - a.Lo; }
+double Infinity() { return INFINITY; }
 
 bool Chosen(const char* name) {
   const char* list = std::getenv("ORVANA_SPECIAL_FUNCTIONS");
@@ -262,6 +263,56 @@ TEST(SpecialEnclosures, HoldEveryValueAndCodeOfTheCall) {
 // The steps where a loop's number of passes changes, found by scanning
 // (a second difference far above its neighbours'), must each make every
 // box around them jump.
+// Enclosures of narrow boxes are as narrow as the stated error allows, and
+// say what the call does at the routines' edges.
+TEST(SpecialEnclosures, NarrowAndSharpCases) {
+  struct Row {
+    int line;
+    const char* name;
+    Interval x, second;
+    double widest;  // of the enclosure
+    bool continuous;
+    std::uint8_t codes;
+  };
+  const std::uint8_t kept = interval::Code(2);
+  const std::uint8_t cleared = interval::Code(0);
+  const Row rows[] = {
+      {__LINE__, "GAMMA", {2.5, 2.5 + 1e-9}, {}, 2e-6, true, kept},
+      {__LINE__, "GAMMA", {-1, -1}, {}, 0, false, interval::Code(4)},
+      {__LINE__, "GAMMA", {-0.6, -0.4}, {}, 0.21, true, kept},
+      {__LINE__, "GAMMALN", {3, 3 + 1e-9}, {}, 3e-9, true, cleared},
+      {__LINE__, "GAMMALN", {-0.7, -0.3}, {}, 0, false, interval::Code(4)},
+      {__LINE__, "DIGAMMA", {-2.5, -2.5 + 1e-9}, {}, 1e-8, true, cleared},
+      {__LINE__, "DIGAMMA", {-2.000001, -2.0000005}, {}, 0, false, interval::Code(4)},
+      {__LINE__, "BETA", {2.5, 2.5 + 1e-9}, {3, 3}, 2e-7, true, kept},
+      {__LINE__, "BETA", {2, 2 + 1e-9}, {3, 3}, 4e-7, false, kept},
+      {__LINE__, "BESSJ0", {1, 1 + 1e-9}, {}, 3e-8, true, cleared},
+      {__LINE__, "BESSJ0", {7.99, 8.01}, {}, 0.01, false, cleared},
+      {__LINE__, "BESSJ1", {-30, -30 + 1e-9}, {}, 2e-9, true, cleared},
+      {__LINE__, "SI", {1, 1 + 1e-9}, {}, 1e-4, true, kept},
+      {__LINE__, "CI", {-1, 1}, {}, Infinity(), false, kept | interval::Code(2)},
+      {__LINE__, "EI", {5, 5 + 1e-9}, {}, 5e-4, true, kept},
+      {__LINE__, "AI", {-5, -5 + 1e-12}, {}, 1e-12, true, kept},
+      {__LINE__, "AI", {25.7, 25.8}, {}, 1e-38, false, kept},
+      {__LINE__, "BI", {25.7, 25.8}, {}, Infinity(), false, kept | interval::Code(4)},
+      {__LINE__, "SN", {1, 1 + 1e-9}, {0.5, 0.5}, 1e-7, true, kept},
+      {__LINE__, "CN", {1, 1 + 1e-9}, {0.999, 1.001}, Infinity(), false, kept},
+      {__LINE__, "DN", {2, 2 + 1e-9}, {1.5, 1.5}, 2e-7, true, kept},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "line " << row.line << ": " << row.name);
+    const Subject* s = nullptr;
+    static const std::vector<Subject> subjects = Subjects();
+    for (const Subject& candidate : subjects)
+      if (std::string(candidate.name) == row.name) s = &candidate;
+    ASSERT_NE(s, nullptr);
+    const Enclosed e = Enclose(*s, row.x, row.second);
+    EXPECT_LE(e.value.Hi - e.value.Lo, row.widest);
+    EXPECT_EQ(e.continuous, row.continuous);
+    EXPECT_EQ(e.codes, row.codes);
+  }
+}
+
 // Steps of at() on [lo, hi]: where a second difference at spacing h stands
 // far above the one before, halving towards the half that departs more from
 // the slope outside locates the step to neighbouring doubles.
