@@ -4,7 +4,9 @@
 // ends, the middle and random points lies in the enclosure, with a code the
 // enclosure allows, and a box claimed continuous holds no jump.
 // ORVANA_SPECIAL_BOXES=N sets the number of boxes per function,
-// ORVANA_SPECIAL_FUNCTIONS=GAMMA,SN,... the functions (all when unset).
+// ORVANA_SPECIAL_FUNCTIONS=GAMMA,SN,... the functions (all when unset),
+// ORVANA_SPECIAL_JUMP_EVERY=K bisects only every K-th box claimed continuous
+// (the bisection costs ten times the rest; 1 when unset).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,17 +208,18 @@ bool Chosen(const char* name) {
   return ("," + std::string(list) + ",").find("," + std::string(name) + ",") != std::string::npos;
 }
 
-int BoxesPerFunction() {
-  const char* n = std::getenv("ORVANA_SPECIAL_BOXES");
-  return n != nullptr ? std::atoi(n) : 3000;
+int Setting(const char* name, int otherwise) {
+  const char* n = std::getenv(name);
+  return n != nullptr ? std::atoi(n) : otherwise;
 }
 
 TEST(SpecialEnclosures, HoldEveryValueAndCodeOfTheCall) {
-  const int count = BoxesPerFunction();
+  const int count = Setting("ORVANA_SPECIAL_BOXES", 3000);
+  const int jumpEvery = std::max(1, Setting("ORVANA_SPECIAL_JUMP_EVERY", 1));
   for (const Subject& s : Subjects()) {
     if (!Chosen(s.name)) continue;
     Boxes boxes(20261217);
-    long points = 0, continuous = 0;
+    long points = 0, continuous = 0, bisected = 0;
     int findings = 0;
     for (int i = 0; i < count && findings < 5; ++i) {
       const Interval x = boxes.Side(s.lo, s.hi, s.special);
@@ -237,8 +240,8 @@ TEST(SpecialEnclosures, HoldEveryValueAndCodeOfTheCall) {
         ADD_FAILURE() << Describe(s, x, second, px, ps) << ": value " << c.value << " code " << int(c.code)
                       << ", enclosure [" << e.value.Lo << ", " << e.value.Hi << "] codes " << int(e.codes);
       }
-      if (!e.continuous) continue;
-      ++continuous;
+      if (!e.continuous || ++continuous % jumpEvery != 0) continue;
+      ++bisected;
       const double ps = seconds.back();
       const auto alongX = [&](double px) { return Evaluate(s, px, ps).value; };
       const auto widthX = [&](double px) { return Width(Enclose(s, {px, px}, {ps, ps}).value); };
@@ -255,8 +258,8 @@ TEST(SpecialEnclosures, HoldEveryValueAndCodeOfTheCall) {
         ADD_FAILURE() << Describe(s, x, second, px, second.Lo) << ": claimed continuous, jumps along the second";
       }
     }
-    std::printf("%-8s %d boxes, %ld points, %ld boxes claimed continuous checked for jumps\n", s.name, count, points,
-                continuous);
+    std::printf("%-8s %d boxes, %ld points, %ld boxes claimed continuous, %ld of them bisected for jumps\n", s.name,
+                count, points, continuous, bisected);
   }
 }
 
