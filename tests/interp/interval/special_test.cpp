@@ -92,8 +92,7 @@ Call Evaluate(const Subject& s, double x, double second) {
   InterpreterGlobals g;
   if (s.second == Second::P) g.ParamP = second;
   if (s.second == Second::Q) g.VarQ = second;
-  GlobalsScope scope(g);
-  const double v = EvalExpression(std::string("LN(-1)+") + s.name + "(X)", x);
+  const double v = EvalExpression(std::string("LN(-1)+") + s.name + "(X)", x, g);
   return {v, g.EvalError};
 }
 
