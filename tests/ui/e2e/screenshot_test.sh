@@ -18,7 +18,7 @@ fi
 shift
 orvana=$1 checker=$2 out=$3
 log="$out/orvana.log"
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out"/*.orvana
 
 # The window needs the X server, whatever platform the caller chose.
 QT_QPA_PLATFORM=xcb "$orvana" >"$log" 2>&1 &
