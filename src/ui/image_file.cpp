@@ -37,12 +37,6 @@ constexpr std::array<Reason, 13> Reasons{{
     {EMFILE, "Zu viele offene Dateien"},
 }};
 
-QString SystemReason(int code) {
-  for (const Reason& reason : Reasons)
-    if (reason.Code == code) return QString::fromUtf8(reason.Text);
-  return QString("Systemfehler %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
-}
-
 // Interrupted writes go on; any other failure ends the attempt with errno.
 bool WriteAll(int fd, const QByteArray& bytes) {
   const char* data = bytes.constData();
@@ -58,6 +52,12 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 }
 
 }  // namespace
+
+QString SystemReason(int code) {
+  for (const Reason& reason : Reasons)
+    if (reason.Code == code) return QString::fromUtf8(reason.Text);
+  return QString("Systemfehler %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+}
 
 QString WithPngExtension(const QString& path) {
   return QFileInfo(path).suffix().isEmpty() ? path + ".png" : path;
