@@ -23,7 +23,11 @@ class ViewAndWorkTest : public WindowTest {
     WindowTest::TearDown();
   }
 
-  static QString WorkPath() { return QDir::temp().filePath("orvana_window_test.orvana"); }
+  // One file per process: ctest runs the tests of this fixture side by side.
+  static QString WorkPath() {
+    const QString name = QString("orvana_window_test.%1.orvana").arg(QCoreApplication::applicationPid());
+    return QDir::temp().filePath(name);
+  }
 
   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
     QTest::mousePress(Surface(), Qt::LeftButton, modifiers, from);
