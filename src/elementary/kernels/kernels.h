@@ -5,10 +5,9 @@
 // A kernel's value V' lies within 2^-64.5·|V| of the true value V (the bound of
 // each step is in its comment). The extended routine's value E lies within a
 // few extended ulps of V (library_bounds.h). When every number within both
-// distances of V' rounds
-// to the same double, that double is round(E): the meaning, bit for bit. Where
-// the test fails, or an argument lies outside a kernel's range, the caller
-// takes the extended routine.
+// distances of V' rounds to the same double, that double is round(E): the
+// meaning, bit for bit. Where the test fails, or an argument lies outside a
+// kernel's range, the caller takes the extended routine.
 //
 // Templates on Fma so that a block can run them with fused products; both
 // forms give the same bits.
