@@ -14,7 +14,7 @@ void CosineBlock(const double* in, double* out, std::size_t n);
 void ExponentialBlock(const double* in, double* out, std::size_t n);
 void LogarithmBlock(const double* in, double* out, std::size_t n);
 
-// PowerOfPositive (fast_math.h) per element: value[i] and beyond[i] for
+// PowerOfPositive (exp_log.h) per element: value[i] and beyond[i] for
 // x[i] and exponent[i]. value, beyond and the arguments must not overlap.
 void PowerOfPositiveBlock(const double* x, const double* exponent, long double bound, double* value, bool* beyond,
                           std::size_t n);

@@ -1,6 +1,6 @@
 // The language's exponential, logarithm and power: the extended-precision
 // routine rounded to double. Each first tries a double-double kernel whose
-// result is proven to round to the same double (special/fast_kernels.h) and
+// result is proven to round to the same double (kernels/kernels.h) and
 // takes the extended routine where that proof does not go through.
 #pragma once
 

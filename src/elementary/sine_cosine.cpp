@@ -2,22 +2,12 @@
 
 #include <cmath>
 
-#include "elementary/kernels/fused.h"
-#include "elementary/kernels/kernels.h"
+#include "elementary/fast_or_extended.h"
 
 namespace orvana {
 namespace {
 
 bool Unreducible(double t) { return std::fabs(t) >= 0x1p63; }
-
-// The kernel where it proves its bits, the extended routine elsewhere.
-double Rounded(double t, bool cosine) {
-  double out = 0;
-  if (fast::PlainEnvironment() && (fast::FusedKernelsAvailable() ? fast::FusedSineOrCosine(t, cosine, out)
-                                                           : fast::SineOrCosine<false>(t, cosine, out)))
-    return out;
-  return static_cast<double>(cosine ? ExtendedCosine(t) : ExtendedSine(t));
-}
 
 }  // namespace
 
@@ -26,7 +16,7 @@ long double ExtendedCosine(double t) { return Unreducible(t) ? 0 : std::cos(stat
 
 // The kernel's range ends far below 2^63, so the rule stays with the
 // extended routine.
-double Sine(double t) { return Rounded(t, false); }
-double Cosine(double t) { return Rounded(t, true); }
+double Sine(double t) { return FastOrExtended<forms::Sine>(t); }
+double Cosine(double t) { return FastOrExtended<forms::Cosine>(t); }
 
 }  // namespace orvana

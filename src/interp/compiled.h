@@ -33,7 +33,8 @@ class CompiledExpression {
     std::uint16_t handler = 0;
     std::int32_t target = 0;
     std::int32_t left = 0;
-    std::int32_t right = 0;  // Function: the function code
+    std::int32_t right = 0;
+    std::int32_t function = 0;  // Function: the function code
   };
 
   explicit CompiledExpression(const std::string& text);

@@ -1,8 +1,8 @@
 // Proof of identity of the fast kernels: on N arguments per function, from
 // the ranges drawings produce and from every edge the kernels have, each
 // fast routine must give the bits of the extended routine rounded to double.
-// Also checks the kernels' tables and the extended routines' own error (the
-// margins rest on it) against quadruple precision.
+// Also checks the kernels' tables against quadruple precision. The extended
+// routines' own error, which the margins rest on, is library_accuracy's.
 //
 //   fast_math_identity [N]      (or ORVANA_IDENTITY_CASES=N; default 10^6)
 //
@@ -359,7 +359,7 @@ bool CheckPower(long count, std::uint64_t seed) {
   return Report(tally);
 }
 
-// --- Tables and the extended routines' error --------------------------------
+// --- Tables ------------------------------------------------------------------
 
 // |v - exact| in units of 2^-104·|exact|: a pair must hold its value to
 // about 106 bits.
@@ -390,35 +390,6 @@ bool CheckTables() {
   return ok;
 }
 
-// Error of an extended routine in extended ulps of the exact value.
-double ExtendedUlps(Extended v, Quad exact) {
-  if (exact == 0) return v == 0 ? 0 : 1e9;
-  int e = 0;
-  frexpq(exact, &e);
-  return double(fabsq(Quad(v) - exact) / ldexpq(1, e - 64));
-}
-
-// The margins assume sinl and cosl within 4 extended ulps, expl and logl
-// within 2, on the kernels' ranges.
-bool CheckExtendedErrors(long count, std::uint64_t seed) {
-  Arguments a(seed);
-  double sine = 0, cosine = 0, exponential = 0, logarithm = 0;
-  for (long i = 0; i < count; ++i) {
-    const double t = a.Coin() ? a.Uniform(-100, 100) : a.NearMultiple(std::numbers::pi / 4);
-    if (std::fabs(t) <= fast::SineCosineLimit && t != 0) {
-      sine = std::max(sine, ExtendedUlps(std::sin(Extended(t)), sinq(t)));
-      cosine = std::max(cosine, ExtendedUlps(std::cos(Extended(t)), cosq(t)));
-    }
-    const double y = a.Uniform(-fast::ExponentLimit, fast::ExponentLimit);
-    exponential = std::max(exponential, ExtendedUlps(std::exp(Extended(y)), expq(y)));
-    const double x = a.Coin() ? std::fabs(a.AnyScale(-1000, 1000)) : 1 + a.Uniform(-0.01, 0.01);
-    if (x != 1) logarithm = std::max(logarithm, ExtendedUlps(std::log(Extended(x)), logq(x)));
-  }
-  std::printf("extended routines, largest error in extended ulps: sinl %.3f cosl %.3f expl %.3f logl %.3f\n", sine,
-              cosine, exponential, logarithm);
-  return sine < 4 && cosine < 4 && exponential < fast::ExpError && logarithm < fast::LogError;
-}
-
 long CaseCount(int argc, char** argv) {
   if (argc > 1) return std::atol(argv[1]);
   if (const char* env = std::getenv("ORVANA_IDENTITY_CASES")) return std::atol(env);
@@ -439,7 +410,6 @@ int main(int argc, char** argv) {
   std::printf("%ld arguments per function; fused kernels %s\n", count,
               fast::FusedKernelsAvailable() ? "available" : "not available");
   bool ok = CheckTables();
-  ok = CheckExtendedErrors(std::max(1000L, count / 100), 7) && ok;
 
   const std::vector<double> sineEdges = {fast::SineCosineLimit, 0x1p-900, 0x1p-30, 0x1p63, 0x1p53};
   const std::vector<double> expEdges = {fast::ExponentLimit, 50, 0x1p-1000, 709.78, 745.13};

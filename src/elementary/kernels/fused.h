@@ -1,4 +1,4 @@
-// The kernels of fast_kernels.h compiled with fused multiply-adds, for
+// The kernels of kernels.h compiled with fused multiply-adds, for
 // processors that have them; same bits as the plain kernels.
 #pragma once
 

@@ -4,21 +4,23 @@
 //
 // A kernel's value V' lies within 2^-64.5·|V| of the true value V (the bound of
 // each step is in its comment). The extended routine's value E lies within a
-// few extended ulps of V. When every number within both distances of V' rounds
-// to the same double, that double is round(E): the meaning, bit for bit. Where
-// the test fails, or an argument lies outside a kernel's range, the caller
-// takes the extended routine.
+// few extended ulps of V (library_bounds.h). When every number within both
+// distances of V' rounds to the same double, that double is round(E): the
+// meaning, bit for bit. Where the test fails, or an argument lies outside a
+// kernel's range, the caller takes the extended routine.
 //
 // Templates on Fma so that a block can run them with fused products; both
 // forms give the same bits.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "elementary/kernels/double_double.h"
 #include "elementary/kernels/tables.h"
+#include "elementary/library_bounds.h"
 
 namespace orvana::fast {
 
@@ -76,6 +78,9 @@ inline constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
 
 // The double-double kernel covers 2^-900 <= |t| <= 2^20; drawings live there.
 inline constexpr double SineCosineLimit = 0x1p20;
+
+// Extended-ulp bound of the routine the kernel stands for, sinl or cosl.
+inline constexpr double SineCosineError = std::max(library::SinlUlps, library::CoslUlps);
 
 // sin(d) within 2^-64.9 relative and cos(d) within 2^-75, for |d| <= 1/64 + 2^-50.
 template <bool Fma>
@@ -142,9 +147,7 @@ inline bool SineOrCosine(double t, bool cosine, double& out) {
     v = Add(Multiply<Fma>(at.cosine, cosD), Negate(Multiply<Fma>(at.sine, sinD)));
   }
   if (negative) v = Negate(v);
-  // glibc's sinl and cosl were measured up to 1.5 extended ulps off.
-  constexpr double ExtendedError = 4;
-  return RoundsSafely(v, ExtendedError, out);
+  return RoundsSafely(v, SineCosineError, out);
 }
 
 // ln 2 / 64 in pieces of 40, 40 and 53 bits: k times the first two is exact
@@ -228,10 +231,9 @@ inline DoubleDouble LogKernel(double x) {
   return Add(Add(eLn2, entry.minusLog), lnOnePlusZ);
 }
 
-// Extended-ulp bounds of glibc's expl and logl, twice what was measured
-// against quadruple precision.
-inline constexpr double ExpError = 2;
-inline constexpr double LogError = 2;
+// Extended-ulp bounds of expl and logl.
+inline constexpr double ExpError = library::ExplUlps;
+inline constexpr double LogError = library::LoglUlps;
 
 template <bool Fma>
 inline bool Exponential(double t, double& out) {

@@ -1,4 +1,4 @@
-// The kernels of fast_kernels.h four lanes at a time with AVX2 and FMA: the
+// The kernels of kernels.h four lanes at a time with AVX2 and FMA: the
 // same steps, the same error bounds and the same rounding test, with the
 // branches turned into per-lane selections. Lanes outside a kernel's range
 // compute harmlessly from a stand-in argument and are declined.
@@ -82,7 +82,7 @@ ORVANA_AVX2 Pair CosineNearZero(Pair d) {
 ORVANA_AVX2 __m256i Bits(Lanes v) { return _mm256_castpd_si256(v); }
 ORVANA_AVX2 Lanes FromBits(__m256i v) { return _mm256_castsi256_pd(v); }
 
-// RoundsSafely of fast_kernels.h per lane; the mask of lanes that pass.
+// RoundsSafely of kernels.h per lane; the mask of lanes that pass.
 ORVANA_AVX2 Lanes RoundsSafely(Pair v, Lanes extendedUlps, Lanes& out) {
   const Lanes r = Add(v.hi, v.lo);
   const Lanes rest = Add(Sub(v.hi, r), v.lo);
@@ -146,7 +146,7 @@ ORVANA_AVX2 Lanes SineOrCosineFour(Lanes t, bool cosine, Lanes& out) {
   const Lanes negate = _mm256_xor_pd(flip, _mm256_andnot_pd(odd, negativeR));
   const Lanes sign = _mm256_and_pd(negate, Splat(-0.0));
   v = {_mm256_xor_pd(v.hi, sign), _mm256_xor_pd(v.lo, sign)};
-  return _mm256_and_pd(valid, RoundsSafely(v, Splat(4), out));
+  return _mm256_and_pd(valid, RoundsSafely(v, Splat(SineCosineError), out));
 }
 
 // Whole numbers of magnitude below 2^51 as 64-bit integers and back.

@@ -1,6 +1,7 @@
 // Constants of the fast kernels, each entry the value rounded to a pair of
-// doubles (hi + lo, |lo| <= ulp(hi)/2), from 400-bit arithmetic. The
-// identity test checks them against quadruple precision.
+// doubles (hi + lo, |lo| <= ulp(hi)/2), from 400-bit arithmetic: written by
+// make_tables.py beside this file, not by hand. The identity test checks them
+// against quadruple precision.
 #pragma once
 
 #include "elementary/kernels/double_double.h"

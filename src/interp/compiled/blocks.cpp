@@ -32,10 +32,6 @@ constexpr std::uint8_t LeftVaries = 1;
 constexpr std::uint8_t RightVaries = 2;
 constexpr std::uint8_t Varies = 4;
 
-// An EvalError no step ever writes: a shared step that finds it still there
-// has left every sample's code alone.
-constexpr std::uint8_t Untouched = 0xEE;
-
 bool HasLeft(Op op) { return op != Op::LoadP && op != Op::Fail && op != Op::Abort; }
 bool HasRight(Op op) { return op <= Op::Divide || op == Op::Operator; }
 bool WritesTarget(Op op) { return op != Op::Fail && op != Op::Abort; }
@@ -64,7 +60,7 @@ bool MayWriteError(const Instruction& in) {
 // The Jacobi functions take their modulus from VarQ.
 bool ReadsQ(const Instruction& in) {
   return in.op == Op::Function &&
-         (in.right == FunctionCode("SN") || in.right == FunctionCode("CN") || in.right == FunctionCode("DN"));
+         (in.function == FunctionCode("SN") || in.function == FunctionCode("CN") || in.function == FunctionCode("DN"));
 }
 
 std::size_t Index(Along along) { return along == Along::Q ? 0 : 1; }
@@ -82,7 +78,7 @@ double RunStep(const Instruction& in, double l, double r, InterpreterGlobals& g)
     case Op::Negate: return -l;
     case Op::IntegerPart: return IntegerBracket(l);
     case Op::Absolute: return std::fabs(l);
-    case Op::Function: return ApplyFunction(in.right, l, g);
+    case Op::Function: return ApplyFunction(in.function, l, g);
     case Op::LoadP: return g.ParamP;
     case Op::Fail: case Op::Abort: g.EvalError = 1; return 0;
   }
@@ -198,7 +194,9 @@ class BlockRun {
 
   // Runs once; a code it writes is every sample's code.
   void RunShared(const Instruction& in) {
-    const std::uint8_t before = ReadsError(in) ? errors_[0] : Untouched;
+    // A shared step that leaves the untouched code there has left every
+    // sample's code alone.
+    const std::uint8_t before = ReadsError(in) ? errors_[0] : UntouchedError;
     g_.EvalError = before;
     const double l = HasLeft(in.op) ? shared_[in.left] : 0;
     const double r = HasRight(in.op) ? shared_[in.right] : 0;
@@ -245,7 +243,7 @@ class BlockRun {
       case Op::Negate: Map(flags, l, l, t, n_, [](double a, double) { return -a; }); break;
       case Op::IntegerPart: Map(flags, l, l, t, n_, [](double a, double) { return IntegerBracket(a); }); break;
       case Op::Absolute: Map(flags, l, l, t, n_, [](double a, double) { return std::fabs(a); }); break;
-      case Op::Function: RunFunction(in.right, flags, l, t); break;
+      case Op::Function: RunFunction(in.function, flags, l, t); break;
       default: break;  // LoadP, Fail and Abort never vary
     }
   }

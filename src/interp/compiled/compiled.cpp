@@ -47,9 +47,9 @@ bool FoldsCleanly(Step step, double& value) {
   InterpreterGlobals scratch;
   const double first = step(scratch);
   if (scratch.EvalError != 0) return false;
-  scratch.EvalError = 9;
+  scratch.EvalError = UntouchedError;
   const double second = step(scratch);
-  if (scratch.EvalError != 9 || !SameBits(first, second)) return false;
+  if (scratch.EvalError != UntouchedError || !SameBits(first, second)) return false;
   value = first;
   return true;
 }
@@ -100,7 +100,7 @@ class Compiler {
     if (t.literal && IsPureFunction(code) &&
         FoldsCleanly([&](InterpreterGlobals& g) { return ApplyFunction(code, t.number, g); }, folded))
       return Literal(1, folded);
-    return Emit({.op = Op::Function, .left = Slot(t), .right = code}, 1);
+    return Emit({.op = Op::Function, .left = Slot(t), .function = code}, 1);
   }
 
   void Fail() { out_.code_.push_back({.op = Op::Fail}); }
@@ -118,7 +118,7 @@ class Compiler {
     for (CompiledExpression::Instruction& in : out_.code_) {
       place(in.target);
       place(in.left);
-      if (in.op != Op::Function) place(in.right);
+      place(in.right);
     }
     out_.result_ = Slot(result);
     place(out_.result_);
@@ -230,7 +230,7 @@ template <Op A>
   if constexpr (A == Op::Negate) t = -l;
   if constexpr (A == Op::IntegerPart) t = IntegerBracket(l);
   if constexpr (A == Op::Absolute) t = std::fabs(l);
-  if constexpr (A == Op::Function) t = ApplyFunction(in.right, l, g);
+  if constexpr (A == Op::Function) t = ApplyFunction(in.function, l, g);
   if constexpr (A == Op::LoadP) t = g.ParamP;
   if constexpr (A == Op::Fail || A == Op::Abort) g.EvalError = 1;
 }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "elementary/extended.h"
+#include "elementary/library_bounds.h"
 
 namespace orvana::interval {
 namespace {
@@ -105,6 +106,16 @@ double HalfUp(double v) {
 // Far above the error of one long double operation or library call (a few
 // units of 2^-64), far below the last place of a double (2^-52).
 constexpr Extended Slack = 0x1p-57L;
+
+// A routine's value at an end, widened, must hold the scalar reading's value
+// of that routine anywhere inside: each is up to the routine's bound off the
+// exact value, an extended ulp being at most 2^-63 of it, and the widening
+// itself rounds once. The routines: those below, and log1pl in ARSINH's
+// bound of its cancellation.
+constexpr double RoutineUlps =
+    std::max({library::ExplUlps, library::LoglUlps, library::SqrtlUlps, library::AtanlUlps, library::AsinlUlps,
+              library::AcoslUlps, library::TanlUlps, library::SinlUlps, library::CoslUlps, library::Log1plUlps});
+static_assert(Slack >= (2 * RoutineUlps + 1) * 0x1p-63L, "the slack must cover the library routines' errors");
 
 // Bounds around the result v of + - * /. A 0 there is exact: a sum is 0
 // only when its terms cancel, and Times and Over give 0 only for a 0 operand.

@@ -1,0 +1,109 @@
+// Each fast routine in its forms: Plain and Fused, the double-double kernel
+// without and with fused products (the same bits), and Rounded, the
+// extended-precision routine rounded to double, which is the meaning. A
+// kernel declines (returns false) where its rounding test does not prove
+// that its value is Rounded's.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "elementary/exp_log.h"
+#include "elementary/extended.h"
+#include "elementary/kernels/fused.h"
+#include "elementary/kernels/kernels.h"
+#include "elementary/sine_cosine.h"
+
+namespace orvana {
+
+// The kernel's value where it proves its bits, Rounded's elsewhere, and
+// wherever the floating-point state is not the one the kernels are proven
+// in. The fused kernel runs where the processor has FMA and AVX2.
+template <class Form, class... Arguments>
+inline auto FastOrExtended(Arguments... arguments) {
+  decltype(Form::Rounded(arguments...)) out{};
+  if (fast::PlainEnvironment() &&
+      (fast::FusedKernelsAvailable() ? Form::Fused(arguments..., out) : Form::Plain(arguments..., out)))
+    return out;
+  return Form::Rounded(arguments...);
+}
+
+namespace forms {
+
+struct Sine {
+  static bool Plain(double t, double& out) { return fast::SineOrCosine<false>(t, false, out); }
+  static bool Fused(double t, double& out) { return fast::FusedSineOrCosine(t, false, out); }
+  static std::size_t Lanes(const double* in, double* out, std::size_t n, bool* fallback) {
+    return fast::SineOrCosineLanes(in, out, n, false, fallback);
+  }
+  static double Rounded(double t) { return Stored(ExtendedSine(t)); }
+};
+
+struct Cosine {
+  static bool Plain(double t, double& out) { return fast::SineOrCosine<false>(t, true, out); }
+  static bool Fused(double t, double& out) { return fast::FusedSineOrCosine(t, true, out); }
+  static std::size_t Lanes(const double* in, double* out, std::size_t n, bool* fallback) {
+    return fast::SineOrCosineLanes(in, out, n, true, fallback);
+  }
+  static double Rounded(double t) { return Stored(ExtendedCosine(t)); }
+};
+
+struct Exponential {
+  static bool Plain(double t, double& out) { return fast::Exponential<false>(t, out); }
+  static bool Fused(double t, double& out) { return fast::FusedExponential(t, out); }
+  static std::size_t Lanes(const double* in, double* out, std::size_t n, bool* fallback) {
+    return fast::ExponentialLanes(in, out, n, fallback);
+  }
+  static double Rounded(double t) { return Stored(std::exp(Extended(t))); }
+};
+
+struct Logarithm {
+  static bool Plain(double t, double& out) { return fast::Logarithm<false>(t, out); }
+  static bool Fused(double t, double& out) { return fast::FusedLogarithm(t, out); }
+  static std::size_t Lanes(const double* in, double* out, std::size_t n, bool* fallback) {
+    return fast::LogarithmLanes(in, out, n, fallback);
+  }
+  static double Rounded(double t) { return Stored(std::log(Extended(t))); }
+};
+
+// logl(t)·factor; the kernels take the factor as hi + lo, exactly (64 bits
+// fit in two doubles).
+struct ScaledLogarithm {
+  static fast::DoubleDouble Split(Extended factor) {
+    const double hi = Stored(factor);
+    return {hi, Stored(factor - hi)};
+  }
+  static bool Plain(double t, Extended factor, double& out) {
+    return fast::ScaledLogarithm<false>(t, Split(factor), out);
+  }
+  static bool Fused(double t, Extended factor, double& out) {
+    return fast::FusedScaledLogarithm(t, Split(factor), out);
+  }
+  static double Rounded(double t, Extended factor) { return Stored(std::log(Extended(t)) * factor); }
+};
+
+// e^y with y = exponent·logl(x), or `beyond` where |y| > bound. The kernels
+// take only a bound that is a double.
+struct PowerOfPositive {
+  template <bool (*Kernel)(double, double, double, double&, bool&)>
+  static bool Run(double x, double exponent, Extended bound, PowerValue& out) {
+    const double b = Stored(bound);
+    if (b != bound || !Kernel(x, exponent, b, out.value, out.beyond)) return false;
+    if (out.beyond) out.value = 0;
+    return true;
+  }
+  static bool Plain(double x, double exponent, Extended bound, PowerValue& out) {
+    return Run<fast::PowerOfPositive<false>>(x, exponent, bound, out);
+  }
+  static bool Fused(double x, double exponent, Extended bound, PowerValue& out) {
+    return Run<fast::FusedPower>(x, exponent, bound, out);
+  }
+  static PowerValue Rounded(double x, double exponent, Extended bound) {
+    const Extended y = Extended(exponent) * std::log(Extended(x));
+    if (std::fabs(y) > bound) return {0, true};
+    return {Stored(std::exp(y)), false};
+  }
+};
+
+}  // namespace forms
+}  // namespace orvana
