@@ -93,11 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t switches = data[0];
   const bool verified = data[1] & 1;
   FuzzPlatform platform(ReadFields({reinterpret_cast<const char*>(data + 2), size - 2}, switches & 1));
-  Globals() = InterpreterGlobals{};
-  ZoomFactor = ZoomChoice(switches >> 3);
+  InterpreterGlobals g;
   DrawingIdle = 0;
   TheWatchdog().Arm();
-  RunDrawing(platform, Sizes[(switches >> 1) & 3], {.Verified = verified});
+  RunDrawing(platform, g,
+             {.Size = Sizes[(switches >> 1) & 3],
+              .View = {.Zoom = ZoomChoice(switches >> 3)},
+              .Options = {.Verified = verified}});
   TheWatchdog().Disarm();
   DrawingIdle = 1;
   return 0;

@@ -108,15 +108,15 @@ double ChooseZoom(const RenderOptions& options) {
   if (options.zoom && !std::isnormal(*options.zoom))
     throw CLI::ValidationError("--zoom", "the zoom factor " + ShortestText(*options.zoom) +
                                              " is below the smallest normal number");
-  ZoomFactor = options.zoom.value_or(1.0);
-  for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(ZoomFactor); ++i) ZoomIn();
-  for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(ZoomFactor); ++i) ZoomOut();
-  if (!std::isfinite(ZoomFactor))
+  double zoom = options.zoom.value_or(1.0);
+  for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(zoom); ++i) zoom = ZoomedIn(zoom);
+  for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(zoom); ++i) zoom = ZoomedOut(zoom);
+  if (!std::isfinite(zoom))
     throw CLI::ValidationError("--zoom-out", std::to_string(*options.zoomOut) + " presses overflow the zoom factor");
-  if (!std::isnormal(ZoomFactor))
+  if (!std::isnormal(zoom))
     throw CLI::ValidationError("--zoom-in", std::to_string(*options.zoomIn) +
                                                 " presses take the zoom factor below the smallest normal number");
-  return ZoomFactor;
+  return zoom;
 }
 
 // As the equation field does on typing: a to z become upper case. UTF-8.
@@ -169,17 +169,18 @@ json ReadingFailures(const std::string& equation, const std::string& typed) {
   return list;
 }
 
-json Summary(const std::string& equation, const std::string& typed, const Drawing& drawing, bool verified,
-             double elapsedMs) {
+json Summary(const std::string& equation, const std::string& typed, const Drawing& drawing, double zoom,
+             bool verified, double elapsedMs) {
   const HitBox& box = drawing.Trace.LastHitBox;
+  const WorldView& view = drawing.View;
   json summary{
       {"equation", Windows1252ToUtf8(equation)},
       {"reading_failures", ReadingFailures(equation, typed)},
-      {"zoom", Number(ZoomFactor)},
+      {"zoom", Number(zoom)},
       {"width", drawing.Image.width()},
       {"height", drawing.Image.height()},
-      {"view", {{"x_min", Number(ViewXMin)}, {"x_max", Number(ViewXMax)},
-                {"y_min", Number(ViewYMin)}, {"y_max", Number(ViewYMax)}}},
+      {"view", {{"x_min", Number(view.XMin)}, {"x_max", Number(view.XMax)},
+                {"y_min", Number(view.YMin)}, {"y_max", Number(view.YMax)}}},
       {"hitbox", {{"min_column", box.MinColumn}, {"max_column", box.MaxColumn},
                   {"min_row", box.MinRow}, {"max_row", box.MaxRow}}},
       {"curves", drawing.Trace.Curves},
@@ -219,12 +220,12 @@ void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, 
 }
 
 // The image is made before the drawing, so running out of memory shows there.
-Drawing Draw(Platform& platform, QSize size, bool verified) {
+Drawing Draw(Platform& platform, InterpreterGlobals& g, const DrawingRequest& request) {
   try {
-    return RunDrawing(platform, size, {.Verified = verified});
+    return RunDrawing(platform, g, request);
   } catch (const std::invalid_argument&) {
-    std::cerr << "orvana-cli render: not enough memory for an image of " << size.width() << "x" << size.height()
-              << " pixels\n";
+    std::cerr << "orvana-cli render: not enough memory for an image of " << request.Size.width() << "x"
+              << request.Size.height() << " pixels\n";
     throw CLI::RuntimeError(1);
   }
 }
@@ -249,7 +250,7 @@ void RunRender(const RenderOptions& options) {
   if (options.output.empty() && !options.json)
     throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json or both");
   const QSize size = ParseSize(options.size);
-  ChooseZoom(options);
+  const double zoom = ChooseZoom(options);
   const FieldValues fields = FieldsFor(options);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
@@ -262,17 +263,20 @@ void RunRender(const RenderOptions& options) {
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
   LoadAxesFont();
   const auto start = std::chrono::steady_clock::now();
-  ApplyUserDefinitions(InWindows1252(options.definitions));
+  InterpreterGlobals& g = Globals();
+  ApplyUserDefinitions(InWindows1252(options.definitions), g);
   DrawingIdle = 0;
-  const Drawing drawing = Draw(platform, size, options.verified);
+  const Drawing drawing =
+      Draw(platform, g, {.Size = size, .View = {.Zoom = zoom}, .Options = {.Verified = options.verified}});
   DrawingIdle = 1;
   if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 
   if (!options.output.empty()) WritePng(drawing.Image, options.output);
   if (options.json)
-    std::cout << JsonText(Summary(fields.Equation, TypedEquation(options), drawing, options.verified, elapsed.count()),
-                          2)
+    std::cout << JsonText(
+                     Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified, elapsed.count()),
+                     2)
               << '\n';
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "interp/interval.h"
@@ -18,8 +17,6 @@
 namespace orvana {
 
 namespace {
-
-constexpr QRgb CurveColour = qRgb(0, 0, 255);
 
 // The view's quadtree is walked on the drawing's thread down to tiles of
 // this side; the tiles still in doubt are what the workers share.
@@ -50,9 +47,7 @@ struct TileResult {
 };
 
 IntervalExpression ReadEquation(std::string equation) {
-  // No function name contains Y, so this reaches only the variable.
-  std::replace(equation.begin(), equation.end(), 'Y', 'Q');
-  return IntervalExpression(equation);
+  return IntervalExpression(SampledEquation(std::move(equation)));
 }
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
@@ -234,8 +229,8 @@ class TileSearch {
 
 class VerifiedTracer {
  public:
-  VerifiedTracer(QImage& image, DrawContext& context, int threads)
-      : image_(image), context_(context), g_(Globals()), threads_(threads) {}
+  VerifiedTracer(DrawContext& context, int threads)
+      : image_(context.OffscreenImage), context_(context), g_(context.Interpreter), threads_(threads) {}
 
   void Run();
   TraceSummary& Summary() { return summary_; }
@@ -267,10 +262,10 @@ void VerifiedTracer::Run() {
     summary_.Unverifiable = f_->Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
   }
-  family_ = ReadCurveFamily(window, image_, g_);
+  family_ = ReadCurveFamily(context_);
   summary_.Step = family_.Step;
   if (family_.Text.empty()) return;
-  int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = DrawingThreads(threads_);
   if (threads > 1) pool_.emplace(threads);
   do {
     window.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, family_.Step);
@@ -361,8 +356,8 @@ std::string UnverifiableReason(const std::string& name) {
   return (word ? name : "\"" + name + "\"") + " cannot be verified";
 }
 
-TraceSummary TraceVerified(QImage& image, DrawContext& context, int threads) {
-  VerifiedTracer tracer(image, context, threads);
+TraceSummary TraceVerified(DrawContext& context, int threads) {
+  VerifiedTracer tracer(context, threads);
   tracer.Run();
   return tracer.Summary();
 }

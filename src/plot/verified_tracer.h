@@ -26,6 +26,6 @@ std::string UnverifiableReason(const std::string& name);
 // stop requests and P behave as in the sign-change tracer; VarQ and
 // EvalError are left alone. An equation that cannot be verified is refused
 // before anything is read: the summary names it and nothing is drawn.
-TraceSummary TraceVerified(QImage& image, DrawContext& context, int threads);
+TraceSummary TraceVerified(DrawContext& context, int threads);
 
 }  // namespace orvana

@@ -49,7 +49,8 @@ class VerifiedDrawingTest : public WindowTest {
   static QImage VerifiedReference(const QString& equation) {
     HeadlessPlatform headless(FieldValues{.Equation = equation.toStdString()});
     DrawingIdle.store(0);
-    QImage image = RunDrawing(headless, QSize(755, 681), {.Verified = true}).Image;
+    InterpreterGlobals g;
+    QImage image = RunDrawing(headless, g, {.Size = QSize(755, 681), .Options = {.Verified = true}}).Image;
     DrawingIdle.store(1);
     return image;
   }

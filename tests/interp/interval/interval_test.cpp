@@ -32,8 +32,7 @@ InterpreterGlobals Globals(double q, double p = 1.75) {
 
 double Evaluate(const std::string& text, double x, double q, double p = 1.75) {
   InterpreterGlobals g = Globals(q, p);
-  GlobalsScope scope(g);
-  return EvalExpression(text, x);
+  return EvalExpression(text, x, g);
 }
 
 Enclosure Enclose(const std::string& text, Interval x, Interval q) {
