@@ -3,10 +3,12 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,11 +22,13 @@
 #include "commands.h"
 #include "interp/fktint.h"
 #include "jsonl.h"
+#include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/equation_reading.h"
 #include "plot/presets.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
+#include "work/work_file.h"
 #include "interp/text_encoding.h"
 #include "storage/atomic_file.h"
 
@@ -34,6 +38,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int MaxSide = 8192;  // 256 MB of image at most
+constexpr std::size_t MaxFrames = 10000;
 
 struct RenderOptions {
   std::string equation = "X*X+Y*Y-4";
@@ -44,9 +49,14 @@ struct RenderOptions {
   std::optional<unsigned> zoomIn;
   std::optional<unsigned> zoomOut;
   std::string size = "755x681";
+  std::string center;  // "X,Y"
   std::string output;
   bool json = false;
   bool verified = false;
+  bool axisLabels = false;
+  std::string frames;    // a folder for one PNG per P
+  std::string work;      // a work file to draw
+  std::string saveWork;  // the work file of this drawing
 };
 
 // Shows "curve k of n" on a terminal, at most as often as the tracer
@@ -198,6 +208,66 @@ json Summary(const std::string& equation, const std::string& typed, const Drawin
   return summary;
 }
 
+// Two numbers with a point for decimals, as C writes them: "1.5,-2".
+ViewSetting WithCenter(const RenderOptions& options, double zoom) {
+  ViewSetting view{.Zoom = zoom};
+  if (options.center.empty()) return view;
+  const std::size_t comma = options.center.find(',');
+  const auto number = [&](std::string_view text, double& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+  };
+  const std::string_view text = options.center;
+  if (comma == std::string::npos || !number(text.substr(0, comma), view.CenterX) ||
+      !number(text.substr(comma + 1), view.CenterY))
+    throw CLI::ValidationError("--center", "expected X,Y with two finite numbers, got \"" + options.center + "\"");
+  return view;
+}
+
+void ApplyWork(RenderOptions& options) {
+  const WorkReading reading = ReadWorkFile(options.work);
+  if (!reading.Read) throw CLI::ValidationError("--work", options.work + ": " + reading.Problem);
+  const Work& work = *reading.Read;
+  options.equation = work.Equation;
+  options.fields.ParamStart = work.ParamStart;
+  options.fields.ParamEnd = work.ParamEnd;
+  options.fields.ParamStep = work.ParamStep;
+  options.fields.Family = work.Family;
+  options.definitions = {work.Functions, work.Constants};
+  options.zoom = work.Zoom;
+  char center[64];
+  std::snprintf(center, sizeof center, "%.17g,%.17g", work.CenterX, work.CenterY);
+  options.center = center;
+  options.verified = work.Verified;
+  options.axisLabels = work.AxisLabels;
+}
+
+// What this drawing is, as the window would keep it.
+Work WorkOf(const RenderOptions& options, const ViewSetting& view) {
+  Work work;
+  work.Name = options.preset;
+  work.Equation = TypedEquation(options);
+  work.ParamStart = options.fields.ParamStart;
+  work.ParamEnd = options.fields.ParamEnd;
+  work.ParamStep = options.fields.ParamStep;
+  work.Family = options.fields.Family;
+  work.Zoom = view.Zoom;
+  work.CenterX = view.CenterX;
+  work.CenterY = view.CenterY;
+  work.Verified = options.verified;
+  work.AxisLabels = options.axisLabels;
+  work.Functions = options.definitions.Functions;
+  work.Constants = options.definitions.Constants;
+  return work;
+}
+
+void SaveWork(const RenderOptions& options, const ViewSetting& view) {
+  if (const std::error_code error = SaveWorkFile(options.saveWork, WorkOf(options, view))) {
+    std::cerr << "orvana-cli render: cannot write \"" << options.saveWork << "\": " << error.message() << '\n';
+    throw CLI::RuntimeError(1);
+  }
+}
+
 // Nothing is drawn and nothing written; the exit status tells it apart
 // from a failure.
 void Refuse(const std::string& equation, const std::string& name, bool asJson) {
@@ -219,17 +289,6 @@ void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, 
   QtHandler(type, context, message);
 }
 
-// The image is made before the drawing, so running out of memory shows there.
-Drawing Draw(Platform& platform, InterpreterGlobals& g, const DrawingRequest& request) {
-  try {
-    return RunDrawing(platform, g, request);
-  } catch (const std::invalid_argument&) {
-    std::cerr << "orvana-cli render: not enough memory for an image of " << request.Size.width() << "x"
-              << request.Size.height() << " pixels\n";
-    throw CLI::RuntimeError(1);
-  }
-}
-
 // Encoded in memory first, so that a failure to write leaves an existing
 // file as it was.
 void WritePng(const QImage& image, const std::string& path) {
@@ -245,12 +304,60 @@ void WritePng(const QImage& image, const std::string& path) {
   throw CLI::RuntimeError(1);
 }
 
+// One drawing at the given request, with the drawing flag set around it.
+// The image is made first, so running out of memory shows there.
+Drawing DrawOnce(Platform& platform, const DrawingRequest& request) {
+  DrawingIdle = 0;
+  try {
+    Drawing drawing = RunDrawing(platform, Globals(), request);
+    DrawingIdle = 1;
+    return drawing;
+  } catch (const std::invalid_argument&) {
+    DrawingIdle = 1;
+    std::cerr << "orvana-cli render: not enough memory for an image of " << request.Size.width() << "x"
+              << request.Size.height() << " pixels\n";
+    throw CLI::RuntimeError(1);
+  }
+}
+
+// Frame k is the family's k-th curve alone: the start field reads P, which
+// holds that curve's value, so every other field means what it means in
+// the family.
+void RenderFrames(const RenderOptions& options, const FieldValues& fields, const DrawingRequest& request) {
+  FieldValues family = fields;
+  family.Family = true;
+  HeadlessPlatform familyFields(family);
+  const std::vector<double> values = FamilyParameters(familyFields, Globals(), MaxFrames + 1);
+  if (values.size() > MaxFrames)
+    throw CLI::ValidationError("--frames", "the family has more than " + std::to_string(MaxFrames) + " curves");
+  std::error_code error;
+  std::filesystem::create_directories(options.frames, error);
+  if (error) {
+    std::cerr << "orvana-cli render: cannot make the folder \"" << options.frames << "\": " << error.message() << '\n';
+    throw CLI::RuntimeError(1);
+  }
+  json frames = json::array();
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    Globals().ParamP = values[k];
+    HeadlessPlatform single({fields.Equation, "P", fields.ParamEnd, fields.ParamStep, false});
+    const Drawing drawing = DrawOnce(single, request);
+    if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05zu.png", k + 1);
+    WritePng(drawing.Image, (std::filesystem::path(options.frames) / name).string());
+    frames.push_back({{"file", name}, {"p", Number(values[k])}, {"marked_pixels", CountPixels(drawing.Image, CurveColour)}});
+  }
+  if (options.json) std::cout << JsonText(json{{"frames", frames}}, 2) << '\n';
+}
+
 // Fonts need a QGuiApplication; the offscreen platform needs no display.
-void RunRender(const RenderOptions& options) {
-  if (options.output.empty() && !options.json)
-    throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json or both");
+void RunRender(RenderOptions options) {
+  if (!options.work.empty()) ApplyWork(options);
+  if (options.output.empty() && !options.json && options.frames.empty() && options.saveWork.empty())
+    throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json, --frames DIR or --save-work FILE");
   const QSize size = ParseSize(options.size);
   const double zoom = ChooseZoom(options);
+  const ViewSetting view = WithCenter(options, zoom);
   const FieldValues fields = FieldsFor(options);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
@@ -259,25 +366,29 @@ void RunRender(const RenderOptions& options) {
   QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
   QGuiApplication application(argc, argv);
 
-  CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
   LoadAxesFont();
-  const auto start = std::chrono::steady_clock::now();
-  InterpreterGlobals& g = Globals();
-  ApplyUserDefinitions(InWindows1252(options.definitions), g);
-  DrawingIdle = 0;
-  const Drawing drawing =
-      Draw(platform, g, {.Size = size, .View = {.Zoom = zoom}, .Options = {.Verified = options.verified}});
-  DrawingIdle = 1;
-  if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
-  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-
-  if (!options.output.empty()) WritePng(drawing.Image, options.output);
-  if (options.json)
-    std::cout << JsonText(
-                     Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified, elapsed.count()),
-                     2)
-              << '\n';
+  ApplyUserDefinitions(InWindows1252(options.definitions), Globals());
+  const DrawingRequest request{.Size = size,
+                               .View = view,
+                               .Options = {.Verified = options.verified},
+                               .Labels = options.axisLabels ? AxisLabels::On : AxisLabels::Off};
+  if (!options.frames.empty()) {
+    RenderFrames(options, fields, request);
+  } else if (!options.output.empty() || options.json) {
+    CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
+    const auto start = std::chrono::steady_clock::now();
+    const Drawing drawing = DrawOnce(platform, request);
+    if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    if (!options.output.empty()) WritePng(drawing.Image, options.output);
+    if (options.json)
+      std::cout << JsonText(Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified,
+                                    elapsed.count()),
+                            2)
+                << '\n';
+  }
+  if (!options.saveWork.empty()) SaveWork(options, view);
 }
 
 }  // namespace
@@ -301,12 +412,26 @@ void AddRenderCommand(CLI::App& app) {
   auto* zoomOut = render->add_option("--zoom-out", options->zoomOut, "presses of the zoom-out button from 1");
   zoom->excludes(zoomIn)->excludes(zoomOut);
   zoomIn->excludes(zoomOut);
+  render->add_option("--center", options->center, "the world point X,Y at the centre of the view (default 0,0)");
   render->add_option("--size", options->size, "surface size WxH (default 755x681)");
-  render->add_option("-o,--output", options->output, "the PNG file to write");
+  auto* output = render->add_option("-o,--output", options->output, "the PNG file to write");
+  render->add_flag("--axis-labels", options->axisLabels, "numbers at the grid lines");
+  render->add_option("--frames", options->frames,
+                     "write DIR/frame-00001.png, ... : one single curve for each P of the family from the start "
+                     "to the end field, in steps of the step field")
+      ->excludes(output);
+  auto* work = render->add_option("--work", options->work, "draw what a work file (.orvana) describes");
+  render->add_option("--save-work", options->saveWork, "write the work file (.orvana) of this drawing");
   render->add_flag("--json", options->json, "print a JSON summary of the drawing on standard output");
   render->add_flag("--verified", options->verified,
                    "prove every pixel: blue on the curve, orange undecided; an equation that cannot be "
                    "verified is refused with exit status 2");
+  // A work file describes the whole picture; only the size and the outputs
+  // go with it.
+  for (const char* described : {"--equation", "--preset", "--pstart", "--pend", "--pstep", "--family", "--zoom",
+                                "--zoom-in", "--zoom-out", "--center", "--verified", "--axis-labels", "--f1", "--f2",
+                                "--f3", "--f4", "--f5", "--k1", "--k2", "--k3", "--k4", "--k5"})
+    work->excludes(render->get_option(described));
   render->callback([options] { RunRender(*options); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
@@ -17,14 +18,24 @@ constexpr long double ArrowHalfAngle = 0.264346095279206L;
 constexpr long double ArrowSide = 14;
 constexpr std::int32_t MaxColumnGap = 80;
 constexpr std::int32_t MaxRowGap = 75;
+// Pixels from the surface beyond which the origin's "0" is not drawn.
+constexpr std::int64_t NearSurface = 1 << 20;
+constexpr std::int32_t LabelMargin = 2;
+constexpr std::int32_t LetterCorner = 30;
+// Doubles hold 15 significant digits safely; steps of more decimals than
+// that are written with an exponent.
+constexpr int SignificantDigits = 15;
+constexpr int MaxDecimals = 15;
 
 using PixelOf = std::function<std::int32_t(double)>;
 
-TickStep FindTickStep(double range, std::int32_t maxGap, const PixelOf& pixelOf) {
+// The distance is measured at the anchor, which is the origin unless the
+// view lies far from it.
+TickStep FindTickStep(double range, double anchor, std::int32_t maxGap, const PixelOf& pixelOf) {
   TickStep tick;
   tick.N = std::trunc(static_cast<long double>(range) / 20) + 1;
-  const std::int64_t origin = pixelOf(0);
-  while (std::abs(origin - pixelOf(tick.Value())) > maxGap) {
+  const std::int64_t origin = pixelOf(anchor);
+  while (std::abs(origin - pixelOf(static_cast<long double>(anchor) + tick.Value())) > maxGap) {
     tick.D *= 2;
     if (tick.D == 8) tick.D = 10;
     if (tick.D == 80) tick.D = 100;
@@ -41,23 +52,43 @@ bool Advance(double& value, double step) {
   return true;
 }
 
-// Grid values step, 2 step, ... by repeated addition: those whose pixel lies
+// The walk starts at the step itself. A view far from the origin would take
+// as many steps to reach as it lies steps away, so the walk then starts one
+// step before `nearEdge`, the world value where it enters the view.
+double FirstGridValue(double step, double nearEdge) {
+  const long double steps = std::floor(static_cast<long double>(nearEdge) / step) - 1;
+  return steps > 1 ? static_cast<double>(steps * step) : step;
+}
+
+// Grid values by repeated addition of the step: those whose pixel lies
 // beyond the far edge are skipped, then lines are taken while the pixel is
 // inside. A negative pixel direction walks from `limit` towards 0.
-std::vector<std::int32_t> GridLines(double step, bool towardsZero, std::int32_t limit,
-                                    const PixelOf& pixelOf) {
+std::vector<GridLine> GridLines(double step, double nearEdge, bool towardsZero, std::int32_t limit,
+                                const PixelOf& pixelOf) {
   const auto beyond = [&](std::int32_t p) { return towardsZero ? p > limit : p < 0; };
   const auto inside = [&](std::int32_t p) { return towardsZero ? p > 0 : p < limit; };
-  std::vector<std::int32_t> lines;
-  double value = step;
+  std::vector<GridLine> lines;
+  double value = FirstGridValue(step, nearEdge);
   while (beyond(pixelOf(value))) {
     if (!Advance(value, step)) return lines;
   }
   while (inside(pixelOf(value))) {
-    lines.push_back(pixelOf(value));
+    lines.push_back({pixelOf(value), value});
     if (!Advance(value, step)) break;
   }
   return lines;
+}
+
+std::vector<GridLine> Joined(std::vector<GridLine> first, const std::vector<GridLine>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+std::vector<std::int32_t> PixelsOf(const std::vector<GridLine>& lines) {
+  std::vector<std::int32_t> pixels;
+  pixels.reserve(lines.size());
+  for (const GridLine& line : lines) pixels.push_back(line.Pixel);
+  return pixels;
 }
 
 PixelOf ColumnOf(const DrawContext& context) {
@@ -102,43 +133,107 @@ void DrawCross(QPainter& canvas, const DrawContext& context) {
   }
 }
 
+// The "0" below and left of the origin, where the origin lies near enough
+// to be seen at all.
+void DrawOrigin(QPainter& canvas, const DrawContext& context) {
+  const std::int32_t column = WorldToPixelX(context, 0);
+  const std::int32_t row = context.OriginRow;
+  if (std::abs(std::int64_t{column}) > NearSurface || std::abs(std::int64_t{row}) > NearSurface) return;
+  DrawLetter(canvas, column - 3 - TextWidth(canvas, "0"), row + 6, "0");
+}
+
+std::int32_t Clamped(std::int64_t value, std::int32_t low, std::int32_t high) {
+  return static_cast<std::int32_t>(std::max<std::int64_t>(low, std::min<std::int64_t>(value, std::max(low, high))));
+}
+
+// Below the X axis and left of the Y axis; an axis outside the view leaves
+// its numbers at the nearest edge. The corners of the arrowheads and their
+// letters stay free.
+void DrawTickLabels(QPainter& canvas, const DrawContext& context, const std::vector<GridLine>& columns,
+                    const std::vector<GridLine>& rows) {
+  const std::int32_t w = context.SurfaceWidth;
+  const std::int32_t h = context.SurfaceHeight;
+  const std::int32_t height = canvas.fontMetrics().height();
+  const double xStep = XTickStep(context).Value();
+  const double yStep = YTickStep(context).Value();
+  const std::int32_t top = Clamped(std::int64_t{WorldToPixelY(context, 0)} + 6, LabelMargin, h - height - LabelMargin);
+  for (const GridLine& line : columns) {
+    if (line.Pixel > w - LetterCorner) continue;
+    const QString text = QString::fromStdString(TickLabel(line.Value, xStep));
+    const std::int32_t width = TextWidth(canvas, text);
+    DrawLetter(canvas, Clamped(std::int64_t{line.Pixel} - width / 2, LabelMargin, w - width - LabelMargin), top, text);
+  }
+  const std::int32_t right = Clamped(std::int64_t{WorldToPixelX(context, 0)} - 5, 0, w - LabelMargin);
+  for (const GridLine& line : rows) {
+    if (line.Pixel < LetterCorner) continue;
+    const QString text = QString::fromStdString(TickLabel(line.Value, yStep));
+    const std::int32_t width = TextWidth(canvas, text);
+    DrawLetter(canvas, Clamped(std::int64_t{right} - width, LabelMargin, w), line.Pixel - height / 2, text);
+  }
+}
+
 }  // namespace
 
 TickStep XTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.XRange, MaxColumnGap, ColumnOf(context));
+  return FindTickStep(context.View.XRange, context.AnchorX, MaxColumnGap, ColumnOf(context));
 }
 
 TickStep YTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.YRange, MaxRowGap, RowOf(context));
+  return FindTickStep(context.View.YRange, context.AnchorY, MaxRowGap, RowOf(context));
 }
 
-std::vector<std::int32_t> GridColumns(const DrawContext& context) {
+std::vector<GridLine> GridLinesX(const DrawContext& context) {
   const double step = XTickStep(context).Value();
   const PixelOf column = ColumnOf(context);
-  std::vector<std::int32_t> lines = GridLines(-step, true, context.SurfaceWidth, column);
-  const std::vector<std::int32_t> right = GridLines(step, false, context.SurfaceWidth, column);
-  lines.insert(lines.end(), right.begin(), right.end());
-  return lines;
+  const std::int32_t w = context.SurfaceWidth;
+  return Joined(GridLines(-step, context.View.XMax, true, w, column),
+                GridLines(step, context.View.XMin, false, w, column));
 }
 
 // World y grows upwards, so the positive steps walk towards row 0.
-std::vector<std::int32_t> GridRows(const DrawContext& context) {
+std::vector<GridLine> GridLinesY(const DrawContext& context) {
   const double step = YTickStep(context).Value();
   const PixelOf row = RowOf(context);
-  std::vector<std::int32_t> lines = GridLines(step, true, context.SurfaceHeight, row);
-  const std::vector<std::int32_t> below = GridLines(-step, false, context.SurfaceHeight, row);
-  lines.insert(lines.end(), below.begin(), below.end());
-  return lines;
+  const std::int32_t h = context.SurfaceHeight;
+  return Joined(GridLines(step, context.View.YMin, true, h, row), GridLines(-step, context.View.YMax, false, h, row));
+}
+
+std::vector<std::int32_t> GridColumns(const DrawContext& context) { return PixelsOf(GridLinesX(context)); }
+
+std::vector<std::int32_t> GridRows(const DrawContext& context) { return PixelsOf(GridLinesY(context)); }
+
+std::string TickLabel(double value, double step) {
+  int decimals = 0;
+  const long double size = std::abs(static_cast<long double>(step));
+  while (decimals < MaxDecimals) {
+    const long double scaled = size * std::pow(10.0L, decimals);
+    if (std::abs(scaled - std::nearbyint(scaled)) <= scaled * 1e-9L) break;
+    ++decimals;
+  }
+  char text[64];
+  const long double magnitude = std::abs(static_cast<long double>(value));
+  if (magnitude >= 1e15L || (magnitude > 0 && decimals >= MaxDecimals)) {
+    std::snprintf(text, sizeof text, "%.*Lg", SignificantDigits, static_cast<long double>(value));
+  } else {
+    std::snprintf(text, sizeof text, "%.*Lf", decimals, static_cast<long double>(value));
+  }
+  std::string label = text;
+  std::replace(label.begin(), label.end(), '.', ',');
+  if (label.starts_with("-0") && label.find_first_not_of("0,", 1) == std::string::npos)
+    label.erase(0, 1);
+  return label;
 }
 
 // The grid comes after the axes and letters, so its dots lie over them.
-void DrawAxes(QPainter& canvas, const DrawContext& context) {
+void DrawAxes(QPainter& canvas, const DrawContext& context, AxisLabels labels) {
   canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   DrawCross(canvas, context);
-  const std::vector<std::int32_t> columns = GridColumns(context);
-  DrawLetter(canvas, WorldToPixelX(context, 0) - 3 - TextWidth(canvas, "0"), context.OriginRow + 6, "0");
-  for (const std::int32_t p : columns) DrawGridLine(canvas, {p, 0}, {p, context.SurfaceHeight});
-  for (const std::int32_t p : GridRows(context)) DrawGridLine(canvas, {0, p}, {context.SurfaceWidth, p});
+  const std::vector<GridLine> columns = GridLinesX(context);
+  const std::vector<GridLine> rows = GridLinesY(context);
+  DrawOrigin(canvas, context);
+  for (const GridLine& line : columns) DrawGridLine(canvas, {line.Pixel, 0}, {line.Pixel, context.SurfaceHeight});
+  for (const GridLine& line : rows) DrawGridLine(canvas, {0, line.Pixel}, {context.SurfaceWidth, line.Pixel});
+  if (labels == AxisLabels::On) DrawTickLabels(canvas, context, columns, rows);
 }
 
 void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plot/draw_context.h"
@@ -22,14 +23,30 @@ struct TickStep {
 TickStep XTickStep(const DrawContext& context);
 TickStep YTickStep(const DrawContext& context);
 
-// Columns of the vertical grid lines (left of the Y axis, then right of it)
-// and rows of the horizontal ones (above the X axis, then below it), in the
-// order they are drawn.
+// One grid line: its column or row and the world value it stands for.
+struct GridLine {
+  std::int32_t Pixel = 0;
+  double Value = 0;
+};
+
+// The vertical grid lines (left of the Y axis, then right of it) and the
+// horizontal ones (above the X axis, then below it), in the order they are
+// drawn.
+std::vector<GridLine> GridLinesX(const DrawContext& context);
+std::vector<GridLine> GridLinesY(const DrawContext& context);
 std::vector<std::int32_t> GridColumns(const DrawContext& context);
 std::vector<std::int32_t> GridRows(const DrawContext& context);
 
+// A grid value as the axes write it: German decimal comma, as many decimals
+// as the step has, at most 15 significant digits.
+std::string TickLabel(double value, double step);
+
+// Numbers at the grid lines are drawn only on request; the described
+// picture has none.
+enum class AxisLabels { Off, On };
+
 // Expects the canvas's font to be set; leaves pen black, solid, width 1.
-void DrawAxes(QPainter& canvas, const DrawContext& context);
+void DrawAxes(QPainter& canvas, const DrawContext& context, AxisLabels labels = AxisLabels::Off);
 
 // A line from (x1, y1) to (x2, y2) in the current pen with a filled
 // arrowhead whose tip is (x2, y2).

@@ -23,8 +23,12 @@ std::string SampledEquation(std::string equation) {
 }
 
 CurveFamily ReadCurveFamily(DrawContext& context) {
-  Platform& window = context.Window;
-  InterpreterGlobals& g = context.Interpreter;
+  CurveFamily family = ReadParameterFields(context.Window, context.Interpreter);
+  PlaceSamples(family, context.View, context.OffscreenImage.width(), context.OffscreenImage.height());
+  return family;
+}
+
+CurveFamily ReadParameterFields(Platform& window, InterpreterGlobals& g) {
   CurveFamily family;
   family.Text = window.FieldText(InputField::Equation);
   g.ParamP = ReadNumberField(window.FieldText(InputField::ParamStart), g);
@@ -35,13 +39,31 @@ CurveFamily ReadCurveFamily(DrawContext& context) {
     window.SetStepFieldText("0.1");
   }
   if (!window.FamilyChecked()) family.End = g.ParamP;
-  family.Width = context.OffscreenImage.width();
-  family.Height = context.OffscreenImage.height();
-  family.Dx = static_cast<long double>(context.View.XRange) / family.Width;
-  family.Dy = static_cast<long double>(context.View.YRange) / family.Height;
-  family.XMin = context.View.XMin;
-  family.YMax = context.View.YMax;
   return family;
+}
+
+std::vector<double> ParametersFrom(double p, double end, double step, std::size_t limit) {
+  std::vector<double> values{p};
+  while (values.size() < limit) {
+    const double next = static_cast<long double>(values.back()) + step;
+    if (next == values.back() || !(next <= end)) break;
+    values.push_back(next);
+  }
+  return values;
+}
+
+std::vector<double> FamilyParameters(Platform& window, InterpreterGlobals& g, std::size_t limit) {
+  const CurveFamily family = ReadParameterFields(window, g);
+  return ParametersFrom(g.ParamP, family.End, family.Step, limit);
+}
+
+void PlaceSamples(CurveFamily& family, const WorldView& view, std::int32_t width, std::int32_t height) {
+  family.Width = width;
+  family.Height = height;
+  family.Dx = static_cast<long double>(view.XRange) / width;
+  family.Dy = static_cast<long double>(view.YRange) / height;
+  family.XMin = view.XMin;
+  family.YMax = view.YMax;
 }
 
 // A step lost in the addition (P infinite, or beyond about 2^53 times the
@@ -52,12 +74,15 @@ bool NextCurve(const CurveFamily& family, InterpreterGlobals& g) {
   return g.ParamP != drawn && g.ParamP <= family.End;
 }
 
-bool RefreshStopRequested(DrawContext& context, const QImage& image) {
+bool RefreshStopRequested(DrawContext& context, const QImage& image, std::int32_t at) {
   Platform& window = context.Window;
   const std::int64_t now = window.ReadCounter();
   if (now - context.LastRefresh <= context.RefreshInterval) return false;
   window.ProcessPendingEvents();
   if (DrawingIdle.load() != 0) return true;
+  const SweepRange& sweep = context.Sweeping;
+  const long double lines = std::max(std::int64_t{sweep.Last} - sweep.First + 1, std::int64_t{1});
+  window.Progressed(sweep.Kind, static_cast<double>((std::int64_t{at} - sweep.First + 1) / lines));
   window.PresentImage(image);
   context.LastRefresh = now;
   return false;

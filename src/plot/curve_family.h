@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interp/fktint.h"
 #include "plot/draw_context.h"
@@ -45,12 +46,25 @@ struct CurveFamily {
 // their meaning: the start sees the previous P, the end and the step see the
 // start.
 CurveFamily ReadCurveFamily(DrawContext& context);
+// The same without a surface: the equation, P, the end and the step.
+CurveFamily ReadParameterFields(Platform& window, InterpreterGlobals& g);
+
+// The P of each curve of a family from `p` on, stepped by the tracers' own
+// additions; exact unless the equation stores into P. At most `limit`.
+std::vector<double> ParametersFrom(double p, double end, double step, std::size_t limit);
+// The same for the window's fields, read as a drawing reads them (the
+// family switch too).
+std::vector<double> FamilyParameters(Platform& window, InterpreterGlobals& g, std::size_t limit);
 
 // Moves g.ParamP on to the next curve; false when the family is complete.
 bool NextCurve(const CurveFamily& family, InterpreterGlobals& g);
 
+// The sample positions of a surface of width × height showing `view`.
+void PlaceSamples(CurveFamily& family, const WorldView& view, std::int32_t width, std::int32_t height);
+
 // The check made after every line a tracer draws: at most every half
-// second it lets events run and then stops (true) or presents the image.
-bool RefreshStopRequested(DrawContext& context, const QImage& image);
+// second it lets events run and then stops (true) or tells how far the
+// sweep got (`at` of the context's Sweeping) and presents the image.
+bool RefreshStopRequested(DrawContext& context, const QImage& image, std::int32_t at);
 
 }  // namespace orvana

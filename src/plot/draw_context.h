@@ -21,6 +21,15 @@ struct WorldView {
   double YRange = 0;
 };
 
+// What a drawing is going through, for a progress display: the lines
+// First..Last of a pass, or its tiles, counted alike.
+enum class Sweep { Columns, Rows, Tiles };
+struct SweepRange {
+  Sweep Kind = Sweep::Columns;
+  std::int32_t First = 0;
+  std::int32_t Last = 0;
+};
+
 // Everything a drawing reads is in here or handed to it when it starts, so
 // no thread that helps with it reads what the window may change meanwhile.
 struct DrawContext {
@@ -34,10 +43,18 @@ struct DrawContext {
   double PixelsPerUnitY = 0;
   std::int32_t OriginColumn = 0;
   std::int32_t OriginRow = 0;
+  // The world point the pixel mapping measures from, and its pixel: the
+  // origin, unless the view lies so far from it that its pixel leaves the
+  // 32-bit range; then the view's centre.
+  double AnchorX = 0;
+  double AnchorY = 0;
+  std::int32_t AnchorColumn = 0;
+  std::int32_t AnchorRow = 0;
   WorldView View{};
   QImage OffscreenImage{};
   std::int64_t RefreshInterval = 0;  // counter ticks in half a second
   std::int64_t LastRefresh = 0;
+  SweepRange Sweeping{};  // set once per pass
 };
 
 }  // namespace orvana

@@ -31,12 +31,12 @@ QFont AxesFont() {
   return font;
 }
 
-void DrawBackground(DrawContext& context) {
+void DrawBackground(DrawContext& context, AxisLabels labels) {
   QPainter canvas(&context.OffscreenImage);
   canvas.setRenderHint(QPainter::Antialiasing, false);
   canvas.setBackgroundMode(Qt::TransparentMode);
   canvas.setFont(AxesFont());
-  DrawAxes(canvas, context);
+  DrawAxes(canvas, context, labels);
 }
 
 }  // namespace
@@ -46,6 +46,16 @@ void LoadAxesFont() {
   QPainter canvas(&scratch);
   canvas.setFont(AxesFont());
   canvas.drawText(0, 12, "0XY");
+}
+
+QImage EmptyAxes(const DrawingRequest& request) {
+  HeadlessPlatform nowhere;
+  InterpreterGlobals unused;
+  DrawContext context{.Window = nowhere, .Interpreter = unused};
+  context.OffscreenImage = WhiteImage(request.Size);
+  SetUpViewport(context, -6, 6, request.View);
+  DrawBackground(context, request.Labels);
+  return context.OffscreenImage;
 }
 
 Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest& request) {
@@ -59,7 +69,7 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(request.Size);
   SetUpViewport(context, -6, 6, request.View);
-  DrawBackground(context);
+  DrawBackground(context, request.Labels);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
   drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);

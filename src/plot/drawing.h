@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include "interp/fktint.h"
+#include "plot/axes.h"
 #include "plot/platform.h"
 #include "plot/tracer.h"
 #include "plot/viewport.h"
@@ -16,6 +17,7 @@ struct DrawingRequest {
   QSize Size{};
   ViewSetting View{};
   TraceOptions Options{};
+  AxisLabels Labels = AxisLabels::Off;
 };
 
 struct Drawing {
@@ -33,6 +35,10 @@ struct Drawing {
 // A verified drawing of an equation that cannot be verified makes no image
 // and reads no field but the equation; its summary names what is refused.
 Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest& request);
+
+// The axes and grid of the request's view without any curve: what a
+// refused drawing leaves under its message.
+QImage EmptyAxes(const DrawingRequest& request);
 
 // Loads the axes' font and draws its letters once. The first use in a
 // process reads the system's font configuration and renders the glyphs,

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "plot/draw_context.h"
+
 namespace orvana {
 
 // 1 while idle, 0 while a drawing runs. Any thread may store 1 to ask the
@@ -36,6 +38,9 @@ class Platform {
   // Told when a curve of the family begins (numbered from 1), with P and
   // the loop's end and step, for a progress display.
   virtual void CurveBegun(std::int64_t /*number*/, double /*p*/, double /*end*/, double /*step*/) {}
+  // Told at a refresh, at most every half second and so only in a drawing
+  // that takes longer: the share of the current pass done, from 0 to 1.
+  virtual void Progressed(Sweep /*kind*/, double /*share*/) {}
 
   virtual std::string FieldText(InputField field) = 0;
   virtual void SetStepFieldText(const std::string& text) = 0;

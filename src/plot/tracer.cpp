@@ -93,6 +93,7 @@ class alignas(64) Tracer {
   bool ReadInputs();
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
+  HitBox RowPassBox() const;
   void MakeRoomFor(std::int32_t lines);
   bool ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g);
   void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block);
@@ -134,6 +135,7 @@ class alignas(64) Tracer {
   std::vector<LineScan> lines_;
   std::vector<std::vector<std::int32_t>> moreMarks_;  // beyond LineScan::HeldMarks
   std::vector<std::exception_ptr> failures_;
+  HitBox rowBox_;  // the box the row pass covers, enlarged by 10
   // The committing thread writes it at every line while workers read the
   // members above: a cache line of its own.
   alignas(64) TraceSummary summary_;
@@ -174,13 +176,14 @@ void Tracer::Run() {
     window_.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, summary_.Step);
     summary_.LastHitBox = HitBox{};
     if (!RunPass(Pass::Columns, 1, family_.Width)) return;
-    const HitBox box = summary_.LastHitBox;
-    if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
+    rowBox_ = RowPassBox();
+    if (!RunPass(Pass::Rows, rowBox_.MinRow - 10, rowBox_.MaxRow + 10)) return;
   } while (NextCurve(family_, g_));
 }
 
 bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   const std::int32_t count = std::max(last - first + 1, 0);
+  context_.Sweeping = {pass == Pass::Columns ? Sweep::Columns : Sweep::Rows, first, last};
   bool completed = true;
   if (!pool_) {
     MakeRoomFor(1);
@@ -202,6 +205,15 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   }
   summary_.Stopped = !completed;
   return completed;
+}
+
+// A column pass that marked nothing may have missed a vertical line:
+// the row pass then covers the whole surface, the box that 10 lines around
+// it enlarge to every row and column.
+HitBox Tracer::RowPassBox() const {
+  const HitBox& box = summary_.LastHitBox;
+  if (box.MinColumn <= box.MaxColumn) return box;
+  return {.MinColumn = 11, .MaxColumn = family_.Width - 10, .MinRow = 11, .MaxRow = family_.Height - 10};
 }
 
 void Tracer::MakeRoomFor(std::int32_t lines) {
@@ -331,7 +343,7 @@ void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, Li
 // Full resolution inside the column pass's box, enlarged by 10, to catch the
 // nearly vertical parts a column misses.
 void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineBlock& block) {
-  const HitBox& box = summary_.LastHitBox;
+  const HitBox& box = rowBox_;
   const double y = SampleY(r);
   block.fixed = y;
   g.VarQ = y;
@@ -369,7 +381,7 @@ bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
     g_.EvalError = scan.lastError;
   }
   if (scan.interrupted) return false;
-  return !RefreshStopRequested(context_, image_);
+  return !RefreshStopRequested(context_, image_, line);
 }
 
 void Tracer::Mark(std::int32_t c, std::int32_t r) {

@@ -283,6 +283,7 @@ bool VerifiedTracer::DrawCurve() {
   Survey({1, family_.Width, 1, family_.Height});
   const auto count = static_cast<std::int32_t>(tiles_.size());
   results_.assign(tiles_.size(), TileResult{});
+  context_.Sweeping = {Sweep::Tiles, 0, count - 1};
   bool completed = true;
   if (pool_) {
     completed = (*pool_)->Run(
@@ -298,7 +299,7 @@ bool VerifiedTracer::DrawCurve() {
       completed = Commit(index);
     }
   }
-  return completed && !RefreshStopRequested(context_, image_);
+  return completed && !RefreshStopRequested(context_, image_, count - 1);
 }
 
 void VerifiedTracer::Survey(const PixelRange& range) {
@@ -329,7 +330,7 @@ bool VerifiedTracer::Commit(std::int32_t index) {
   if (result.failure) std::rethrow_exception(result.failure);
   for (const PixelMark& mark : result.marks) Mark(mark);
   summary_.Evaluations += result.evaluations;
-  return !RefreshStopRequested(context_, image_);
+  return !RefreshStopRequested(context_, image_, index);
 }
 
 // A pixel proven on one curve of a family stays blue.

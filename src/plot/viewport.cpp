@@ -1,9 +1,41 @@
 #include "plot/viewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace orvana {
+
+namespace {
+
+// Beyond this the origin's pixel is no place to measure from: the mapping
+// then measures from the view's centre.
+constexpr long double FarestAnchor = 1L << 30;
+
+// Neighbouring samples at least this many doubles apart.
+constexpr double LeastSampleSpacing = 16;
+
+// The view's own x range at [-6, 6] and zoom 1.
+constexpr double DefaultLow = -6;
+constexpr double DefaultHigh = 6;
+
+double Stored(long double value) { return static_cast<double>(value); }
+
+void SetUpAnchor(DrawContext& context, const ViewSetting& setting, long double originColumn,
+                 long double originRow) {
+  if (std::abs(originColumn) < FarestAnchor && std::abs(originRow) < FarestAnchor) {
+    context.AnchorColumn = context.OriginColumn;
+    context.AnchorRow = context.OriginRow;
+    return;
+  }
+  const WorldView& v = context.View;
+  context.AnchorX = setting.CenterX;
+  context.AnchorY = setting.CenterY;
+  context.AnchorColumn = RoundToInt32((setting.CenterX - static_cast<long double>(v.XMin)) * context.PixelsPerUnitX);
+  context.AnchorRow = RoundToInt32((v.YMax - static_cast<long double>(setting.CenterY)) * context.PixelsPerUnitY);
+}
+
+}  // namespace
 
 double ZoomedIn(double zoom) { return zoom / 1.1L; }
 
@@ -18,6 +50,22 @@ std::int32_t RoundToInt32(long double value) {
   return static_cast<std::int32_t>(rounded);
 }
 
+// The y extent follows the stored x extent before the centre is added, so
+// that with centre (0, 0) every value is the one of a view without a centre.
+WorldView ViewOfSetting(double xLow, double xHigh, const ViewSetting& setting, std::int32_t w, std::int32_t h) {
+  const long double aspect = static_cast<long double>(h) / w;
+  const double high = static_cast<long double>(xHigh) * setting.Zoom;
+  const double low = static_cast<long double>(xLow) * setting.Zoom;
+  WorldView v;
+  v.XMax = static_cast<long double>(setting.CenterX) + static_cast<long double>(xHigh) * setting.Zoom;
+  v.XMin = static_cast<long double>(setting.CenterX) + static_cast<long double>(xLow) * setting.Zoom;
+  v.YMax = setting.CenterY + aspect * high;
+  v.YMin = setting.CenterY + aspect * low;
+  v.XRange = static_cast<long double>(v.XMax) - v.XMin;
+  v.YRange = static_cast<long double>(v.YMax) - v.YMin;
+  return v;
+}
+
 // Every right-hand side runs in long double and is rounded once when stored:
 // that is what puts x = 6 on column 755 and OriginRow on the tie 340.5.
 void SetUpViewport(DrawContext& context, double xLow, double xHigh, const ViewSetting& setting) {
@@ -25,26 +73,73 @@ void SetUpViewport(DrawContext& context, double xLow, double xHigh, const ViewSe
   context.SurfaceHeight = context.OffscreenImage.height();
   const long double w = context.SurfaceWidth;
   const long double h = context.SurfaceHeight;
-  WorldView& v = context.View;
-  v.XMax = static_cast<long double>(xHigh) * setting.Zoom;
-  v.XMin = static_cast<long double>(xLow) * setting.Zoom;
-  v.YMax = h / w * v.XMax;
-  v.YMin = h / w * v.XMin;
-  v.XRange = static_cast<long double>(v.XMax) - v.XMin;
-  v.YRange = static_cast<long double>(v.YMax) - v.YMin;
+  context.View = ViewOfSetting(xLow, xHigh, setting, context.SurfaceWidth, context.SurfaceHeight);
+  const WorldView& v = context.View;
   context.PixelsPerUnitX = w / v.XRange;
   context.PixelsPerUnitY = h / v.YRange;
-  context.OriginColumn =
-      RoundToInt32(-static_cast<long double>(v.XMin) * w / (static_cast<long double>(v.XMax) - v.XMin));
-  context.OriginRow = RoundToInt32(h * v.YMin / (static_cast<long double>(v.YMax) - v.YMin) + h);
+  const long double originColumn = -static_cast<long double>(v.XMin) * w / (static_cast<long double>(v.XMax) - v.XMin);
+  const long double originRow = h * v.YMin / (static_cast<long double>(v.YMax) - v.YMin) + h;
+  context.OriginColumn = RoundToInt32(originColumn);
+  context.OriginRow = RoundToInt32(originRow);
+  SetUpAnchor(context, setting, originColumn, originRow);
 }
 
 std::int32_t WorldToPixelX(const DrawContext& context, double x) {
-  return RoundToInt32(static_cast<long double>(x) * context.PixelsPerUnitX + context.OriginColumn);
+  return RoundToInt32((x - static_cast<long double>(context.AnchorX)) * context.PixelsPerUnitX +
+                      context.AnchorColumn);
 }
 
 std::int32_t WorldToPixelY(const DrawContext& context, double y) {
-  return RoundToInt32(-static_cast<long double>(y) * context.PixelsPerUnitY + context.OriginRow);
+  return RoundToInt32(-(y - static_cast<long double>(context.AnchorY)) * context.PixelsPerUnitY +
+                      context.AnchorRow);
+}
+
+WorldPoint SamplePoint(const WorldView& view, QSize size, QPoint pixel) {
+  const double dx = static_cast<long double>(view.XRange) / size.width();
+  const double dy = static_cast<long double>(view.YRange) / size.height();
+  return {Stored((pixel.x() + 1) * static_cast<long double>(dx) + view.XMin),
+          Stored(view.YMax - (pixel.y() + 1) * static_cast<long double>(dy))};
+}
+
+ViewSetting Panned(const ViewSetting& setting, QSize size, QPoint shift) {
+  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+  ViewSetting moved = setting;
+  moved.CenterX = Stored(setting.CenterX - shift.x() * static_cast<long double>(v.XRange) / size.width());
+  moved.CenterY = Stored(setting.CenterY + shift.y() * static_cast<long double>(v.YRange) / size.height());
+  return moved;
+}
+
+ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, double zoom) {
+  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+  const WorldPoint fixed = SamplePoint(v, size, pixel);
+  const long double ratio = static_cast<long double>(zoom) / setting.Zoom;
+  return {.Zoom = zoom,
+          .CenterX = Stored(fixed.X + (setting.CenterX - static_cast<long double>(fixed.X)) * ratio),
+          .CenterY = Stored(fixed.Y + (setting.CenterY - static_cast<long double>(fixed.Y)) * ratio)};
+}
+
+ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels) {
+  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+  const QRect r = pixels.normalized();
+  const WorldPoint first = SamplePoint(v, size, r.topLeft());
+  const WorldPoint last = SamplePoint(v, size, r.bottomRight());
+  const long double share = std::max(static_cast<long double>(r.width()) / size.width(),
+                                     static_cast<long double>(r.height()) / size.height());
+  return {.Zoom = Stored(setting.Zoom * share),
+          .CenterX = Stored((static_cast<long double>(first.X) + last.X) / 2),
+          .CenterY = Stored((static_cast<long double>(first.Y) + last.Y) / 2)};
+}
+
+bool HasResolution(const ViewSetting& setting, QSize size) {
+  if (!(setting.Zoom > 0) || size.isEmpty()) return false;
+  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+  const auto spaced = [](double low, double high, double range, int samples) {
+    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(range)) return false;
+    const double widest = std::max(std::abs(low), std::abs(high));
+    const double gap = std::nextafter(widest, std::numeric_limits<double>::infinity()) - widest;
+    return range / samples >= LeastSampleSpacing * gap;
+  };
+  return spaced(v.XMin, v.XMax, v.XRange, size.width()) && spaced(v.YMin, v.YMax, v.YRange, size.height());
 }
 
 }  // namespace orvana

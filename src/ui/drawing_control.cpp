@@ -17,6 +17,7 @@
 #include <exception>
 #include <map>
 
+#include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/platform.h"
 #include "plot/verified_tracer.h"
@@ -26,7 +27,9 @@
 #include "ui/functions_dialog.h"
 #include "ui/image_file.h"
 #include "ui/main_window.h"
+#include "ui/pointer_value.h"
 #include "ui/preset_list.h"
+#include "ui/status_line.h"
 #include "ui/text_input.h"
 #include "ui/window_platform.h"
 
@@ -35,27 +38,45 @@ namespace orvana {
 namespace {
 
 constexpr int EquationLimit = 255;  // characters a preset may put into Edit1
+const std::string ParameterItself = "P";  // a field text that reads P as it stands
 
 // The surface's context menu and the keys that work anywhere in the window
 // come from this one table.
 struct SurfaceCommand {
   const char* Text;  // UTF-8
-  QKeyCombination Key;
+  QKeyCombination Key;  // none: the menu only
   void (TZovarar::*Handler)();
   bool (TZovarar::*Checked)() const = nullptr;  // a switch: shows its state
+  QKeyCombination OtherKey = {};
+  bool SeparatorBefore = false;
 };
 
-const std::array<SurfaceCommand, 4> SurfaceCommands{{
+const std::array<SurfaceCommand, 11> SurfaceCommands{{
     {"Bild speichern\u2026", Qt::CTRL | Qt::Key_S, &TZovarar::SaveImageClick},
     {"Bild kopieren", Qt::CTRL | Qt::Key_C, &TZovarar::CopyImageClick},
     {"Funktionen und Konstanten\u2026", Qt::CTRL | Qt::Key_F, &TZovarar::FunctionsClick},
     {"Gepr\u00fcfte Darstellung", Qt::CTRL | Qt::Key_G, &TZovarar::VerifiedDrawingClick, &TZovarar::VerifiedDrawing},
+    {"Achsen beschriften", {}, &TZovarar::AxisLabelsClick, &TZovarar::AxisLabelsOn},
+    {"Ausschnitt vergr\u00f6\u00dfern", {}, &TZovarar::ZoomToRectangleClick, nullptr, {}, true},
+    {"Ansicht zur\u00fcck", Qt::ALT | Qt::Key_Left, &TZovarar::ViewBackClick, nullptr, Qt::Key_Backspace},
+    {"Ansicht vor", Qt::ALT | Qt::Key_Right, &TZovarar::ViewForwardClick},
+    {"Speichern\u2026", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TZovarar::SaveWorkClick, nullptr, {}, true},
+    {"\u00d6ffnen\u2026", Qt::CTRL | Qt::Key_O, &TZovarar::OpenWorkClick},
+    {"Letzte Sitzung wiederherstellen", {}, &TZovarar::RestoreSessionClick},
 }};
 
-// Ctrl+C belongs to a text field that has text selected, as everywhere.
-bool CopiesSelectedText(const SurfaceCommand& command) {
+bool Matches(const SurfaceCommand& command, QKeyCombination key) {
+  const auto none = QKeyCombination();
+  return (command.Key != none && key == command.Key) || (command.OtherKey != none && key == command.OtherKey);
+}
+
+// Ctrl+C belongs to a text field that has text selected, and Backspace to
+// a text field with the focus, as everywhere.
+bool BelongsToTextField(const SurfaceCommand& command, QKeyCombination key) {
   const auto* field = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
-  return command.Handler == &TZovarar::CopyImageClick && field != nullptr && field->hasSelectedText();
+  if (field == nullptr) return false;
+  if (command.Handler == &TZovarar::CopyImageClick) return field->hasSelectedText();
+  return key == QKeyCombination(Qt::Key_Backspace);
 }
 
 }  // namespace
@@ -73,31 +94,42 @@ bool TZovarar::Busy(std::function<void()> handler) {
   return true;
 }
 
+// A person's stop request also ends the animation of P.
 void TZovarar::StopRequest() {
+  EndDrawingState();
+  StopPlaying();
+}
+
+void TZovarar::EndDrawingState() {
   DrawingIdle.store(1);
   Button1->setText("Darstellung");
 }
 
 void TZovarar::pb1Click() {
   if (Busy([this] { pb1Click(); })) return;
+  StartDrawingNow();
+}
+
+void TZovarar::StartDrawingNow(std::optional<double> sliderP) {
   if (RefuseUnverifiable()) return;
   DrawingIdle.store(0);
   Button1->setText("Abbruch");
-  StartDrawing();
+  StartDrawing(sliderP);
 }
 
 void TZovarar::Zoom(double (*change)(double zoom)) {
   if (Busy([this, change] { Zoom(change); })) return;
-  view_.Zoom = change(view_.Zoom);
-  pb1Click();
+  ChangeView({.Zoom = change(view_.Zoom), .CenterX = view_.CenterX, .CenterY = view_.CenterY});
 }
 
 void TZovarar::Speed1Click() { Zoom(ZoomedIn); }
 
 void TZovarar::Speed2Click() { Zoom(ZoomedOut); }
 
+// Back to the described start: zoom 1 about the origin.
 void TZovarar::Speed3Click() {
-  Zoom([](double) { return 1.0; });
+  if (Busy([this] { Speed3Click(); })) return;
+  ChangeView({});
 }
 
 void TZovarar::Liste1Click() {
@@ -127,22 +159,47 @@ FieldValues TZovarar::FieldSnapshot() const {
 
 // The fields are read here rather than by the worker: widgets belong to this
 // thread, and nothing can change them between this moment and the
-// tracer's start.
-void TZovarar::StartDrawing() {
+// tracer's start. A slider position draws one curve whose start field reads
+// P, set to that position's value, so every other field means what it means
+// in the family.
+void TZovarar::StartDrawing(std::optional<double> sliderP) {
   const std::uint64_t number = ++drawingNumber_;
+  FieldValues fields = FieldSnapshot();
+  if (sliderP) {
+    fields.ParamStart = ParameterItself;
+    fields.Family = false;
+  }
+  const UserDefinitions definitions = ToWindows1252(userTexts_);
+  pointerValue_->SetEquation(fields.Equation, definitions);
+  drawnView_ = view_;
+  curveTotal_ = 0;
   platform_ = std::make_unique<WindowPlatform>(
-      FieldSnapshot(), this,
-      [this, number](const QImage& image) {
-        if (number == drawingNumber_) Paintbox1->ShowImage(image);
-      },
-      [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); });
-  worker_ = std::thread([this, number, size = Paintbox1->size(), platform = platform_.get(),
-                         view = view_, verified = verifiedDrawing_, definitions = ToWindows1252(userTexts_)] {
+      fields, this,
+      WindowSinks{.Present = [this, number](const QImage& image) {
+                    if (number == drawingNumber_) Paintbox1->ShowImage(image);
+                  },
+                  .SetStep = [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); },
+                  .CurveBegun = [this, number](std::int64_t curve, double p, double end, double step) {
+                    if (number == drawingNumber_) CurveBegun(curve, p, end, step);
+                  },
+                  .Progressed = [this, number](Sweep kind, double share) {
+                    if (number == drawingNumber_) status_->ShowProgress(kind, share);
+                  }});
+  const DrawingRequest request{.Size = Paintbox1->size(),
+                               .View = view_,
+                               .Options = {.Verified = verifiedDrawing_},
+                               .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off};
+  worker_ = std::thread([this, number, request, platform = platform_.get(), fields, sliderP, definitions] {
     QString failure;
     try {
       InterpreterGlobals& g = Globals();
       ApplyUserDefinitions(definitions, g, &DrawingIdle);
-      RunDrawing(*platform, g, {.Size = size, .View = view, .Options = {.Verified = verified}});
+      if (sliderP) {
+        g.ParamP = *sliderP;
+      } else {
+        PostSliderValues(fields, g, number);
+      }
+      RunDrawing(*platform, g, request);
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -153,16 +210,40 @@ void TZovarar::StartDrawing() {
   });
 }
 
+// The slider's values come from the fields as this drawing reads them, on
+// a copy of the state, so the drawing itself reads them as always.
+void TZovarar::PostSliderValues(FieldValues fields, const InterpreterGlobals& g, std::uint64_t number) {
+  fields.Family = true;
+  HeadlessPlatform family(fields);
+  InterpreterGlobals copy = g;
+  copy.Interrupt = &DrawingIdle;
+  std::vector<double> values;
+  try {
+    values = FamilyParameters(family, copy, SliderPositions);
+  } catch (const EvaluationInterrupted&) {
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this,
+      [this, number, values] {
+        if (number == drawingNumber_) SetSliderValues(values);
+      },
+      Qt::QueuedConnection);
+}
+
 void TZovarar::DrawingFinished(std::uint64_t number, const QString& failure) {
   if (number != drawingNumber_ || !WorkerRunning()) return;
   EndWorker();
-  StopRequest();  // every drawing ends with the stop request's two changes
+  EndDrawingState();
+  status_->DrawingEnded();
   if (!failure.isEmpty()) {
+    StopPlaying();
     auto* box = new QMessageBox(QMessageBox::Critical, "Orvana", failure, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   }
   RunDeferredHandlers();
+  if (playing_) QueueNextFrame();
 }
 
 void TZovarar::EndWorker() {
@@ -189,6 +270,7 @@ void TZovarar::closeEvent(QCloseEvent* event) {
   if (DrawingIdle.load() == 0) StopRequest();
   EndWorker();
   deferred_.clear();
+  SaveLastSession();
   event->accept();
 }
 
@@ -211,7 +293,7 @@ bool TZovarar::WindowKey(QObject* watched, QEvent* event) {
     return true;
   }
   for (const SurfaceCommand& command : SurfaceCommands) {
-    if (key->keyCombination() != command.Key || CopiesSelectedText(command)) continue;
+    if (!Matches(command, key->keyCombination()) || BelongsToTextField(command, key->keyCombination())) continue;
     (this->*command.Handler)();
     return true;
   }
@@ -244,6 +326,7 @@ void TZovarar::SurfaceMenu(QPoint globalPosition) {
   QMenu menu(this);
   std::map<const QAction*, void (TZovarar::*)()> handlers;
   for (const SurfaceCommand& command : SurfaceCommands) {
+    if (command.SeparatorBefore) menu.addSeparator();
     QAction* action = menu.addAction(QString::fromUtf8(command.Text));
     action->setShortcut(command.Key);
     if (command.Checked) {
@@ -260,14 +343,29 @@ void TZovarar::SurfaceMenu(QPoint globalPosition) {
 void TZovarar::VerifiedDrawingClick() {
   if (Busy([this] { VerifiedDrawingClick(); })) return;
   verifiedDrawing_ = !verifiedDrawing_;
+  status_->ShowVerified(verifiedDrawing_);
 }
 
-// A verified drawing of an equation that cannot be verified draws nothing
-// and says why.
+// Numbers are part of the picture, so it is drawn anew with them.
+void TZovarar::AxisLabelsClick() {
+  if (Busy([this] { AxisLabelsClick(); })) return;
+  axisLabels_ = !axisLabels_;
+  StartDrawingNow();
+}
+
+// A verified drawing of an equation that cannot be verified draws no curve
+// and says why; the surface shows the empty axes, so no earlier curve stands
+// under the message as if it were this equation's.
 bool TZovarar::RefuseUnverifiable() {
   if (!verifiedDrawing_) return false;
   const std::string name = Unverifiable(ToWindows1252(Edit1->text()));
   if (name.empty()) return false;
+  StopPlaying();
+  ++drawingNumber_;
+  drawnView_ = view_;
+  Paintbox1->ShowImage(EmptyAxes({.Size = Paintbox1->size(),
+                                  .View = view_,
+                                  .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off}));
   const QString text = QString("\u201e%1\u201c kann nicht gepr\u00fcft werden. Es wird nichts gezeichnet.")
                            .arg(FromWindows1252(name));
   auto* box = new QMessageBox(QMessageBox::Information, "Orvana", text, QMessageBox::Ok, this);

@@ -37,13 +37,13 @@ constexpr std::array<Reason, 13> Reasons{{
     {EMFILE, "Zu viele offene Dateien"},
 }};
 
+}  // namespace
+
 QString SystemReason(int code) {
   for (const Reason& reason : Reasons)
     if (reason.Code == code) return QString::fromUtf8(reason.Text);
   return QString("Systemfehler %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
 }
-
-}  // namespace
 
 QString WithPngExtension(const QString& path) {
   return QFileInfo(path).suffix().isEmpty() ? path + ".png" : path;
@@ -56,8 +56,8 @@ QString SavePng(const QImage& image, const QString& path) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return "Das Bild l\u00e4sst sich nicht als PNG schreiben";
-  const std::error_code error =
-      SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::error_code error = SaveFile(QFile::encodeName(path).toStdString(),
+                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return error ? SystemReason(error.value()) : QString();
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSlider>
 #include <QToolButton>
 #include <array>
 #include <map>
@@ -16,14 +17,19 @@
 #include "ui/button_pictures.h"
 #include "ui/drawing_surface.h"
 #include "ui/equation_field.h"
+#include "ui/pointer_value.h"
 #include "ui/preset_list.h"
+#include "ui/status_line.h"
 #include "ui/window_platform.h"
 
 namespace orvana {
 
 namespace {
 
-constexpr QSize ClientSize(1004, 681);
+// The described window and, below it, a strip with the status line under
+// the drawing and the P slider under the panel; nothing described moves.
+constexpr int StripHeight = 26;
+constexpr QSize ClientSize(1004, 681 + StripHeight);
 const QColor LightGrey(0xF0, 0xF0, 0xF0);
 const QColor Navy(0, 0, 128);
 
@@ -139,6 +145,7 @@ TZovarar::TZovarar(QWidget* parent) : QWidget(parent) {
   CreatePanels();
   CreateInputControls();
   CreateSpeedButtons();
+  CreateStatusStrip();
   SetTabOrder();
   ConnectHandlers();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -218,6 +225,26 @@ void TZovarar::CreateSpeedButtons() {
   }
 }
 
+// The slider and its button take no part in the focus order of the
+// described controls: the slider takes the focus only when clicked.
+void TZovarar::CreateStatusStrip() {
+  status_ = new StatusLine(this);
+  status_->setGeometry(0, 681, 755, StripHeight);
+  auto* strip = new QFrame(this);
+  strip->setObjectName("ParameterStrip");
+  strip->setGeometry(755, 681, 249, StripHeight);
+  Slider = new QSlider(Qt::Horizontal, strip);
+  Slider->setObjectName("Slider");
+  Slider->setGeometry(8, 3, 150, 20);
+  Slider->setFocusPolicy(Qt::ClickFocus);
+  Slider->setRange(0, 0);
+  PlayButton = new QPushButton("Abspielen", strip);
+  PlayButton->setObjectName("PlayButton");
+  PlayButton->setGeometry(164, 2, 77, 22);
+  PlayButton->setFocusPolicy(Qt::NoFocus);
+  pointerValue_ = new PointerValue(this);
+}
+
 void TZovarar::SetTabOrder() {
   const std::array<QWidget*, 8> order{Edit1, Edit2, Edit3, Edit4, kurvenschar, Button1, Edit5, Liste1};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -230,9 +257,19 @@ void TZovarar::ConnectHandlers() {
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
     connect(new QShortcut(key, this), &QShortcut::activated, Button1, &QPushButton::click);
   connect(Liste1, &PresetList::Chosen, this, &TZovarar::Liste1Click);
-  connect(Paintbox1, &DrawingSurface::WheelTurned, this,
-          [this](int direction) { direction > 0 ? Speed1Click() : Speed2Click(); });
+  connect(Paintbox1, &DrawingSurface::WheelTurned, this, &TZovarar::WheelZoom);
   connect(Paintbox1, &DrawingSurface::MenuRequested, this, &TZovarar::SurfaceMenu);
+  connect(Paintbox1, &DrawingSurface::GestureBegun, this, &TZovarar::GestureBegun);
+  connect(Paintbox1, &DrawingSurface::Dragged, this, &TZovarar::Pan);
+  connect(Paintbox1, &DrawingSurface::RectangleChosen, this, &TZovarar::ZoomToRectangle);
+  connect(Paintbox1, &DrawingSurface::PointerMoved, this, &TZovarar::PointerMoved);
+  connect(Paintbox1, &DrawingSurface::PointerLeft, this, [this] {
+    pointerInside_ = false;
+    status_->ClearPointer();
+  });
+  connect(pointerValue_, &PointerValue::Evaluated, this, &TZovarar::PointerEvaluated);
+  connect(Slider, &QSlider::valueChanged, this, &TZovarar::SliderChanged);
+  connect(PlayButton, &QPushButton::clicked, this, &TZovarar::PlayClick);
 }
 
 }  // namespace orvana

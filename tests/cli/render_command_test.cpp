@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ TEST(Render, OptionsReachTheDrawing) {
       {{"--pstep", "0"}, "step", 0.1},
       {{"--pstep", "0,5"}, "param_p", 1.5},
       {{"--pstart", "2"}, "param_p", 3.0},
-      {{"--equation", "X-1"}, "marked_pixels", 0},
+      {{"--equation", "X-1"}, "marked_pixels", 681},  // the rows find what no column does
       {{"--zoom-out", "1"}, "zoom", 1.1},
       {{"--zoom", "2"}, "view", {{"x_min", -12.0}, {"x_max", 12.0}, {"y_min", -12.0 * 681 / 755}, {"y_max", 12.0 * 681 / 755}}},
       {{"--size", "200x100"}, "width", 200},
@@ -203,6 +205,12 @@ TEST(Render, BadOptionsFailCleanly) {
       {{}, "nothing to do"},
       {{"-o", "/nonexistent-dir/x.png"}, "cannot write"},
       {{"--json", "--bogus"}, "bogus"},
+      {{"--json", "--center", "1"}, "--center"},
+      {{"--json", "--center", "1,x"}, "--center"},
+      {{"--json", "--center", "1,inf"}, "--center"},
+      {{"--json", "--work", "/nonexistent-dir/a.orvana"}, "nicht lesen"},
+      {{"--json", "--work", "a.orvana", "--equation", "X"}, "exclude"},
+      {{"--frames", "d", "-o", "x.png"}, "exclude"},
   };
   for (const Row& row : rows) {
     std::string shown;
@@ -215,3 +223,72 @@ TEST(Render, BadOptionsFailCleanly) {
 }
 
 }  // namespace
+
+namespace render_files {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+class RenderFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("orvana_render_files." + std::to_string(getpid()) + "." +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The PNG `args` draw, as bytes.
+  std::string Png(std::vector<std::string> args) {
+    const std::string file = Path("drawn.png");
+    args.insert(args.end(), {"-o", file});
+    const Outcome outcome = Render(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return Bytes(file);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(RenderFiles, CentreMovesTheView) {
+  const json moved = Summary({"--center", "1.5,-2"});
+  EXPECT_EQ(moved["view"]["x_min"], -4.5);
+  EXPECT_EQ(moved["view"]["x_max"], 7.5);
+  EXPECT_EQ(moved["view"]["y_max"], 3.4119205298013244);
+  EXPECT_EQ(Png({"--center", "0,0"}), Png({}));
+  EXPECT_NE(Png({"--center", "0.5,0"}), Png({}));
+  EXPECT_NE(Png({"--axis-labels"}), Png({}));
+}
+
+// A work file saved with one drawing draws the same picture again.
+TEST_F(RenderFiles, SavedWorkDrawsTheSamePicture) {
+  const std::vector<std::string> drawing{"--preset", "Kardioide", "--family", "--pstart", "0,5", "--pend", "2",
+                                         "--pstep", "0.5", "--zoom-in", "3", "--center", "0.75,-0.25",
+                                         "--axis-labels", "--k1", "PI"};
+  std::vector<std::string> saving = drawing;
+  saving.insert(saving.end(), {"--save-work", Path("a.orvana")});
+  const std::string first = Png(saving);
+  EXPECT_NE(Bytes(Path("a.orvana")).find("\"name\": \"Kardioide\""), std::string::npos);
+  EXPECT_EQ(Png({"--work", Path("a.orvana")}), first);
+  EXPECT_EQ(Png(drawing), first);
+}
+
+// Frame k is the family's k-th curve alone, numbered from 1.
+TEST_F(RenderFiles, FramesOnePerCurve) {
+  const Outcome outcome = Render({"--preset", "Lam\u00e9-Kurve", "--pstart", "1", "--pend", "2", "--pstep", "0,5",
+                                  "--frames", Path("frames"), "--json"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const json summary = json::parse(outcome.out);
+  ASSERT_EQ(summary["frames"].size(), 3u);
+  EXPECT_EQ(summary["frames"][1]["file"], "frame-00002.png");
+  EXPECT_EQ(summary["frames"][1]["p"], 1.5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("frames")), {}), 3);
+  EXPECT_EQ(Bytes(Path("frames/frame-00002.png")), Png({"--preset", "Lam\u00e9-Kurve", "--pstart", "1.5"}));
+}
+
+}  // namespace render_files

@@ -157,6 +157,82 @@ TEST_F(Canvas, LineLeavesItsEndPointUnset) {
   EXPECT_FALSE(Black(61, 60));
 }
 
+// Far from the origin the grid starts near the view rather than stepping
+// there from the origin, and keeps its spacing.
+TEST(Grid, ViewsFarFromTheOrigin) {
+  const struct {
+    double zoom, x, y;
+    std::size_t atLeast;
+  } rows[] = {
+      {1, 1e9, -1e9, 11},
+      {1e-6, 1e6, 3, 9},
+      {1, 1e300, 0, 0},  // no resolution left: ends, whatever it draws
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.zoom << " at " << row.x << "," << row.y);
+    HeadlessPlatform platform;
+    DrawContext context{.Window = platform, .Interpreter = Globals()};
+    context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
+    SetUpViewport(context, -6, 6, {.Zoom = row.zoom, .CenterX = row.x, .CenterY = row.y});
+    const std::vector<std::int32_t> columns = Sorted(GridColumns(context));
+    EXPECT_GE(columns.size(), row.atLeast);
+    EXPECT_LE(columns.size(), 40u);
+    for (std::size_t i = 1; i < columns.size(); ++i) {
+      EXPECT_GE(columns[i] - columns[i - 1], 20);
+      EXPECT_LE(columns[i] - columns[i - 1], 81);
+    }
+    EXPECT_LE(GridRows(context).size(), 40u);
+  }
+}
+
+TEST(Grid, TickLabels) {
+  const struct {
+    double value, step;
+    const char* label;
+  } rows[] = {
+      {3, 1, "3"},
+      {-3, 1, "-3"},
+      {0.25, 0.25, "0,25"},
+      {0.30000000000000004, 0.1, "0,3"},  // three additions of 0.1
+      {0.07500000000000001, 0.025, "0,075"},
+      {-0.0000000000000001, 0.1, "0,0"},
+      {56, 28, "56"},
+      {1000000.5, 0.5, "1000000,5"},
+      {2e15, 1e15, "2e+15"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(TickLabel(row.value, row.step), row.label);
+  }
+}
+
+// Numbers are drawn only when asked for; the grid and the cross stay.
+TEST(Axes, LabelsOnlyOnRequest) {
+  HeadlessPlatform platform;
+  const auto drawn = [&](AxisLabels labels) {
+    DrawContext context = MakeContext(platform);
+    QPainter canvas(&context.OffscreenImage);
+    DrawAxes(canvas, context, labels);
+    canvas.end();
+    return context.OffscreenImage;
+  };
+  const QImage plain = drawn(AxisLabels::Off);
+  const QImage labelled = drawn(AxisLabels::On);
+  int changed = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) changed += plain.pixel(x, y) != labelled.pixel(x, y);
+  EXPECT_GT(changed, 100);
+  // The label "1" stands under the X axis at column 441, none above it.
+  const auto inked = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if ((labelled.pixel(x, y) & 0xFFFFFF) == 0 && (plain.pixel(x, y) & 0xFFFFFF) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(434, 346, 448, 362));
+  EXPECT_FALSE(inked(434, 320, 448, 338));
+}
+
 TEST(Axes, CrossAndGridOnTheDefaultSurface) {
   HeadlessPlatform platform;
   DrawContext context = MakeContext(platform);

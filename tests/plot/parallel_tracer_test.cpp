@@ -137,6 +137,14 @@ TEST(ParallelTracer, SideEffectsKeepTheSampleOrder) {
   }
 }
 
+// A column pass that marks nothing hands every row to the row pass.
+TEST(ParallelTracer, RowsOverTheWholeSurface) {
+  for (const char* equation : {"X-1", "Y*0-1", "X*X+Y*Y-4"}) {
+    SCOPED_TRACE(equation);
+    ExpectSameAsReference({.fields = {equation, "1", "1", "1", false}});
+  }
+}
+
 TEST(ParallelTracer, WorkerCountsSplitTheLinesAlike) {
   for (const TraceOptions& options : {TwoThreads, ThreeThreads, TraceOptions{.Compiled = false, .Threads = 2}}) {
     SCOPED_TRACE(options.Threads);

@@ -61,15 +61,37 @@ TEST_F(Tracer, CircleOfRadiusTwo) {
 }
 
 TEST_F(Tracer, NothingWithoutASignChange) {
-  // A vertical line never changes sign down a column; a square touches 0
-  // without changing sign, and a sample of exactly 0 counts as positive.
-  for (const char* equation : {"X-1", "(X*X+Y*Y-4)^2", "0", "-1"}) {
+  // A square touches 0 without changing sign, and a sample of exactly 0
+  // counts as positive. The column pass marks nothing, so the row pass
+  // covers every row and every column, and finds nothing either.
+  for (const char* equation : {"(X*X+Y*Y-4)^2", "0", "-1"}) {
     SCOPED_TRACE(equation);
     ScriptedPlatform platform(Equation(equation));
     const TraceSummary summary = Trace(platform);
     EXPECT_TRUE(PixelsOf(Image(), Blue).empty());
     EXPECT_GT(summary.LastHitBox.MinColumn, summary.LastHitBox.MaxColumn);
-    EXPECT_EQ(summary.Evaluations, 755 * 227);
+    EXPECT_EQ(summary.Evaluations, 755 * 227 + 681 * 755);
+  }
+}
+
+// A vertical line never changes sign down a column; the row pass over the
+// whole surface finds it. x = c * 12/755 - 6 reaches 1 (or 2) first at
+// sample column 441 (or 504), marked on the pixel left of it.
+TEST_F(Tracer, VerticalLineAloneFoundByTheRows) {
+  struct Row {
+    const char* equation;
+    int width, height;
+    int column;
+  };
+  const Row rows[] = {{"X-1", 755, 681, 440}, {"2-X", 755, 681, 503}, {"X-1", 12, 7, 6}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.equation << " on " << row.width << "x" << row.height);
+    ScriptedPlatform platform(Equation(row.equation));
+    const TraceSummary summary = Trace(platform, row.width, row.height);
+    const std::vector<QPoint> marks = PixelsOf(Image(), Blue);
+    ASSERT_EQ(marks.size(), static_cast<std::size_t>(row.height));
+    for (const QPoint& p : marks) EXPECT_EQ(p.x(), row.column);
+    EXPECT_GT(summary.LastHitBox.MinColumn, summary.LastHitBox.MaxColumn);
   }
 }
 

@@ -113,5 +113,75 @@ TEST(Viewport, DeepZoomSaturates) {
   EXPECT_EQ(WorldToPixelY(context, 1), std::numeric_limits<std::int32_t>::min());
 }
 
+
+// Expected values from mpmath at 200 bits, rounded to double.
+TEST(Viewport, CentreMovesTheView) {
+  const WorldView view = ViewOfSetting(-6, 6, {.Zoom = 1, .CenterX = 1.5, .CenterY = -2}, 755, 681);
+  EXPECT_EQ(view.XMin, -4.5);
+  EXPECT_EQ(view.XMax, 7.5);
+  EXPECT_EQ(view.YMax, 3.4119205298013244);
+  EXPECT_EQ(view.YMin, -7.411920529801325);
+  EXPECT_EQ(view.XRange, 12);
+}
+
+// A view far from the origin measures its pixels from its centre: the
+// origin's pixel would leave the int range, and every grid line with it.
+TEST(Viewport, FarViewMapsFromItsCentre) {
+  HeadlessPlatform platform;
+  DrawContext context{.Window = platform, .Interpreter = Globals()};
+  context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
+  SetUpViewport(context, -6, 6, {.Zoom = 1, .CenterX = 1e12, .CenterY = -1e12});
+  EXPECT_EQ(context.OriginColumn, std::numeric_limits<std::int32_t>::min());
+  // 6 times the stored 755 / 12, which lies just below it: 377.4999...
+  EXPECT_EQ(WorldToPixelX(context, 1e12), 377);
+  EXPECT_EQ(WorldToPixelY(context, -1e12), 340);
+  EXPECT_EQ(WorldToPixelX(context, 1e12 + 1) - WorldToPixelX(context, 1e12), 63);
+}
+
+TEST(Viewport, PointerGesturesMoveTheViewAsComputed) {
+  const QSize size(755, 681);
+  const ViewSetting start;
+  const ViewSetting panned = Panned(start, size, {63, 10});
+  EXPECT_DOUBLE_EQ(panned.CenterX, -1.0013245033112583);
+  EXPECT_DOUBLE_EQ(panned.CenterY, 0.15894039735099338);
+  EXPECT_EQ(panned.Zoom, 1);
+
+  // The point under the pointer stays under it.
+  const ViewSetting zoomed = ZoomedAbout(start, size, {100, 100}, ZoomedIn(1));
+  EXPECT_EQ(zoomed.Zoom, 0.9090909090909091);
+  EXPECT_DOUBLE_EQ(zoomed.CenterX, -0.39951836243226985);
+  EXPECT_DOUBLE_EQ(zoomed.CenterY, 0.3460565924142085);
+  const auto sample = [&](const ViewSetting& view) {
+    return SamplePoint(ViewOfSetting(-6, 6, view, 755, 681), size, {100, 100});
+  };
+  EXPECT_DOUBLE_EQ(sample(zoomed).X, sample(start).X);
+  EXPECT_DOUBLE_EQ(sample(zoomed).Y, sample(start).Y);
+
+  // The upper left quarter fills the surface in its longer direction.
+  const ViewSetting fitted = FittedTo(start, size, QRect(QPoint(0, 0), QPoint(377, 340)));
+  EXPECT_DOUBLE_EQ(fitted.Zoom, 0.5007342143906021);
+  EXPECT_DOUBLE_EQ(fitted.CenterX, -2.9880794701986755);
+  EXPECT_DOUBLE_EQ(fitted.CenterY, 2.6940397350993384);
+}
+
+TEST(Viewport, ResolutionOfViewsOffTheOrigin) {
+  const QSize size(755, 681);
+  const struct {
+    ViewSetting view;
+    bool drawable;
+  } rows[] = {
+      {{.Zoom = 1, .CenterX = 5, .CenterY = 5}, true},
+      {{.Zoom = 1e-12, .CenterX = 1, .CenterY = 0}, true},
+      {{.Zoom = 1e-14, .CenterX = 1, .CenterY = 0}, false},  // 12e-14 / 755 is under 16 ulps of 1
+      {{.Zoom = 1, .CenterX = 1e17, .CenterY = 0}, false},
+      {{.Zoom = 1e308, .CenterX = 1, .CenterY = 0}, false},  // the edges overflow
+      {{.Zoom = 0, .CenterX = 1, .CenterY = 0}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.view.Zoom << " at " << row.view.CenterX);
+    EXPECT_EQ(HasResolution(row.view, size), row.drawable);
+  }
+}
+
 }  // namespace
 }  // namespace orvana

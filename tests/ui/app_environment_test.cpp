@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <memory>
 
@@ -15,6 +16,8 @@ class ApplicationEnvironment : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     application_ = std::make_unique<QApplication>(argc_, argv_);
+    // The last session is kept under the tests' own config folder.
+    QStandardPaths::setTestModeEnabled(true);
     orvana::InstallGermanTranslations();  // as the program does
   }
   void TearDown() override { application_.reset(); }

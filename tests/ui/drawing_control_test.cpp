@@ -101,6 +101,24 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
       {"Ctrl+S in the list", [&] { QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier); }},
       {"Ctrl+F in Edit3", [&] { QTest::keyClick(Edit("Edit3"), Qt::Key_F, Qt::ControlModifier); }},
       {"Esc in Edit2", [&] { QTest::keyClick(Edit("Edit2"), Qt::Key_Escape); }},
+      {"Alt+Left in Edit1", [&] { QTest::keyClick(Edit("Edit1"), Qt::Key_Left, Qt::AltModifier); }},
+      {"Alt+Right in the list", [&] { QTest::keyClick(List(), Qt::Key_Right, Qt::AltModifier); }},
+      {"Ctrl+Shift+S in Edit4",
+       [&] { QTest::keyClick(Edit("Edit4"), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }},
+      {"Ctrl+O in Edit2", [&] { QTest::keyClick(Edit("Edit2"), Qt::Key_O, Qt::ControlModifier); }},
+      {"Abspielen", [&] { Child<QPushButton>("PlayButton")->click(); }},
+      {"drag on the picture",
+       [&] {
+         QTest::mousePress(Surface(), Qt::LeftButton, {}, inside);
+         QTest::mouseMove(Surface(), inside + QPoint(40, 30));
+         QTest::mouseRelease(Surface(), Qt::LeftButton, {}, inside + QPoint(40, 30));
+       }},
+      {"Shift+drag on the picture",
+       [&] {
+         QTest::mousePress(Surface(), Qt::LeftButton, Qt::ShiftModifier, inside);
+         QTest::mouseMove(Surface(), inside + QPoint(40, 30));
+         QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::ShiftModifier, inside + QPoint(40, 30));
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -113,7 +131,8 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
     EXPECT_FALSE(Drawing());
     EXPECT_EQ(Button1()->text(), "Darstellung");
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(window->View().Zoom, 1.5);
+    EXPECT_EQ(window->View(), ViewSetting{.Zoom = 1.5});
+    EXPECT_FALSE(window->Playing());
     EXPECT_EQ(Edit("Edit5")->text(), "name");
     EXPECT_EQ(Edit("Edit1")->text(), SlowEquation);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());

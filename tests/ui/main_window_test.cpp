@@ -16,8 +16,10 @@ QRect InWindow(const QWidget* widget) { return {widget->mapTo(widget->window(), 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlacesInTheFixedWindow) {
   EXPECT_EQ(window->objectName(), "Zovarar");
   EXPECT_EQ(window->windowTitle(), "Orvana");
-  EXPECT_EQ(window->minimumSize(), QSize(1004, 681));
-  EXPECT_EQ(window->maximumSize(), QSize(1004, 681));
+  // The described 1004 x 681 and a strip of 26 below it for the status
+  // line and the P slider.
+  EXPECT_EQ(window->minimumSize(), QSize(1004, 707));
+  EXPECT_EQ(window->maximumSize(), QSize(1004, 707));
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   // Window coordinates: the right panel starts at x = 755.
@@ -34,6 +36,7 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesInTheFixedWindow) {
       {"Speed1", {771, 193, 24, 24}},       {"Speed3", {795, 193, 24, 24}},
       {"Speed2", {819, 193, 24, 24}},       {"Button1", {875, 192, 113, 25}},
       {"Label3", {771, 232, 102, 14}},      {"Liste1", {763, 257, 233, 410}},
+      {"StatusLine", {0, 681, 755, 26}},    {"ParameterStrip", {755, 681, 249, 26}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -107,13 +107,12 @@ TEST_F(VerifiedDrawingTest, CtrlGDuringADrawingOnlyStopsIt) {
   EXPECT_FALSE(window->VerifiedDrawing());
 }
 
-// Nothing is drawn and the surface keeps what it showed; a repaint request
+// No curve is drawn and the surface shows the empty axes; a repaint request
 // for the same equation does not ask again, a press does.
 TEST_F(VerifiedDrawingTest, AnEquationThatCannotBeVerifiedIsRefusedWithItsReason) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   PressCtrlG();
-  const QImage before = Surface()->Image();
   const struct {
     const char* equation;
     const char* name;
@@ -138,7 +137,8 @@ TEST_F(VerifiedDrawingTest, AnEquationThatCannotBeVerifiedIsRefusedWithItsReason
     QTest::qWait(50);
     EXPECT_EQ(Box(), nullptr) << "a repaint asked again";
     EXPECT_FALSE(window->WorkerRunning());
-    EXPECT_EQ(Surface()->Image(), before);
+    // The empty axes, so that no earlier curve stands under the message.
+    EXPECT_EQ(Surface()->Image(), EmptyAxes({.Size = {755, 681}}));
     EXPECT_EQ(Globals().ParamP, 3);
   }
 }

@@ -82,11 +82,11 @@ class WindowTest : public testing::Test {
 
   // The same drawing made here without a window. It runs as a drawing, or
   // its first refresh check would take the idle flag for a stop.
-  static QImage ReferenceDrawing(FieldValues fields = {}) {
+  static QImage ReferenceDrawing(FieldValues fields = {}, ViewSetting view = {}) {
     HeadlessPlatform headless(std::move(fields));
     DrawingIdle.store(0);
     InterpreterGlobals g;
-    QImage image = RunDrawing(headless, g, {.Size = QSize(755, 681)}).Image;
+    QImage image = RunDrawing(headless, g, {.Size = QSize(755, 681), .View = view}).Image;
     DrawingIdle.store(1);
     return image;
   }

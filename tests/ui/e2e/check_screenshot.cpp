@@ -1,4 +1,4 @@
-// Checks screenshots of the window (1004 x 681, the surface left of x = 755):
+// Checks screenshots of the window (1004 x 681 above the strip, the surface left of x = 755):
 //   circle SHOT      the first drawing: the circle of radius 2 in blue, the
 //                    axes crossing at (378, 340), the panel from x = 755
 //   parabola SHOT    the curve y = x*x and no circle
@@ -106,10 +106,12 @@ bool SameSurface(const QImage& a, const QImage& b) {
   return a.copy(surface).convertToFormat(QImage::Format_RGB32) == b.copy(surface).convertToFormat(QImage::Format_RGB32);
 }
 
+// The described window is the upper 1004 x 681; the strip below it holds
+// the status line and the P slider, whose texts follow the pointer.
 QImage Load(const char* path) {
   const QImage image(path);
-  Expect(image.size() == QSize(1004, 681), std::string(path) + " is not the 1004 x 681 window");
-  return image;
+  Expect(image.size() == QSize(1004, 707), std::string(path) + " is not the 1004 x 707 window");
+  return image.copy(0, 0, 1004, 681);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Starts the real orvana under Xvfb and uses it as a person would, through
 # the X server: the first drawing, a window mapped over the surface, Ctrl+S
 # with the pointer over the panel, the dialog "Funktionen und Konstanten…",
-# the surface's menu and the equation field's hint. Checks screenshots of the window. Needs the
+# the surface's menu, the equation field's hint, dragging, the wheel, the P
+# slider and a work saved and reopened. Checks screenshots of the window. Needs the
 # Debian packages xvfb, xauth, imagemagick (import), x11-utils (xwininfo,
 # xmessage) and xdotool.
 # Usage: screenshot_test.sh ORVANA CHECKER OUTPUT_DIR
@@ -17,7 +18,7 @@ fi
 shift
 orvana=$1 checker=$2 out=$3
 log="$out/orvana.log"
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out"/*.orvana
 
 # The window needs the X server, whatever platform the caller chose.
 QT_QPA_PLATFORM=xcb "$orvana" >"$log" 2>&1 &
@@ -137,3 +138,51 @@ sleep 1.5
 wait_for shot_shows hint hint || { check hint "$out/hint.png"; fail "the equation field shows no red frame"; }
 import -window root "$out/hint-screen.png"
 echo "reading hint checked: $out/hint.png"
+
+# Dragging moves the picture, the wheel zooms about the pointer and the
+# slider draws another P, each drawn anew when done.
+type_equation 'x*x+y*y-p'
+xdotool key Return
+wait_for settled_anew family after-menu || fail "X*X+Y*Y-P was not drawn"
+xdotool mousemove --window "$window" 300 300 mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" $((300 + step * 20)) $((300 + step * 10))
+  sleep 0.05
+done
+shot dragging
+xdotool mouseup 1
+wait_for settled_anew dragged family || fail "the dragged view was not drawn"
+check differ "$out/family.png" "$out/dragging.png" || fail "the picture did not follow the pointer"
+xdotool mousemove --window "$window" 200 200 click 4
+wait_for settled_anew wheeled dragged || fail "the wheel did not zoom"
+xdotool mousemove --window "$window" 900 694 click 1
+wait_for settled_anew slid wheeled || fail "the slider drew nothing new"
+echo "drag, wheel and slider drawn: $out/dragging.png $out/wheeled.png $out/slid.png"
+
+# A saved work reopens to the same picture: the fields' P and the view.
+xdotool mousemove --window "$window" 900 500
+xdotool key ctrl+shift+s
+wait_for top_window "Arbeit speichern" || fail "Ctrl+Shift+S opened no dialog"
+dialog=$(top_window "Arbeit speichern")
+xdotool windowfocus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$out/arbeit"
+xdotool key Return
+wait_for test -s "$out/arbeit.orvana" || fail "nothing saved as arbeit.orvana"
+wait_for sh -c "! xdotool search --name '^Arbeit speichern\$'" || fail "the save dialog stayed open"
+xdotool windowfocus "$window"
+xdotool mousemove --window "$window" 807 205 click 1
+wait_for settled_anew reset slid || fail "the reset button drew nothing"
+xdotool mousemove --window "$window" 900 500
+xdotool key ctrl+o
+wait_for top_window "Arbeit öffnen" || fail "Ctrl+O opened no dialog"
+dialog=$(top_window "Arbeit öffnen")
+xdotool windowfocus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$out/arbeit.orvana"
+xdotool key Return
+wait_for settled_anew reopened reset || fail "the opened work was not drawn"
+check same "$out/wheeled.png" "$out/reopened.png" || fail "the reopened work differs from the picture saved"
+echo "work saved and reopened: $out/arbeit.orvana, $out/reopened.png"

@@ -1,0 +1,50 @@
+// The line under the drawing: where the pointer is and F there, or which
+// curve a drawing is at and how far across the picture it got; at its
+// right end, whether the drawing is verified.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <cstdint>
+
+#include "plot/draw_context.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace orvana {
+
+// German numbers: a decimal comma, no grouping. `decimals` < 0 gives up to
+// 15 significant digits.
+QString GermanNumber(double value, int decimals = -1);
+
+// Decimals that tell neighbouring pixels `step` apart.
+int DecimalsFor(double step);
+
+class StatusLine : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit StatusLine(QWidget* parent);
+
+  // "X = 1,25   Y = -0,5   F = 0,3125 (Fehler 0)   P = 1"
+  void ShowPointer(double x, double y, int decimals, double value, int error, double p);
+  void ClearPointer();
+  // "Kurve 7 von 391, P = 0,7"
+  void ShowCurve(std::int64_t number, std::int64_t total, double p);
+  void ShowProgress(Sweep kind, double share);
+  void DrawingEnded();
+  void ShowVerified(bool on);
+
+  QString Text() const;
+  // Empty while no progress is shown.
+  QString ProgressText() const;
+
+ private:
+  QLabel* text_;
+  QProgressBar* progress_;
+  QLabel* verified_;
+  QString pass_;  // of the progress shown
+};
+
+}  // namespace orvana
