@@ -1,9 +1,10 @@
 // One drawing, as the draw button makes it, on a tiny surface with fuzzed
-// equation and parameter fields, family switch, size and zoom.
+// equation and parameter fields, family switch, size, zoom and tracer.
 //
 // Input: one byte of switches (bit 0 the family switch, bits 1-2 the size,
-// bits 3-7 the zoom), then the equation, P start, P end and P step fields,
-// separated by newlines. Missing fields keep the window's initial texts.
+// bits 3-7 the zoom), one byte choosing the tracer (bit 0: the verified
+// one), then the equation, P start, P end and P step fields, separated by
+// newlines. Missing fields keep the window's initial texts.
 #include <QGuiApplication>
 #include <QSize>
 #include <cmath>
@@ -88,13 +89,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   const std::uint8_t switches = data[0];
-  FuzzPlatform platform(ReadFields({reinterpret_cast<const char*>(data + 1), size - 1}, switches & 1));
+  const bool verified = data[1] & 1;
+  FuzzPlatform platform(ReadFields({reinterpret_cast<const char*>(data + 2), size - 2}, switches & 1));
   InterpreterGlobals g;
   DrawingIdle = 0;
   TheWatchdog().Arm();
-  RunDrawing(platform, g, {.Size = Sizes[(switches >> 1) & 3], .View = {.Zoom = ZoomChoice(switches >> 3)}});
+  RunDrawing(platform, g,
+             {.Size = Sizes[(switches >> 1) & 3],
+              .View = {.Zoom = ZoomChoice(switches >> 3)},
+              .Options = {.Verified = verified}});
   TheWatchdog().Disarm();
   DrawingIdle = 1;
   return 0;

@@ -14,4 +14,8 @@ void AddRenderCommand(CLI::App& app);
 void AddUserDefinitionOptions(CLI::App& command, UserDefinitions& definitions);
 UserDefinitions InWindows1252(UserDefinitions definitions);
 
+// False once standard output could not be written; the program then ends
+// with a message and exit status 1.
+bool FlushStandardOutput();
+
 }  // namespace orvana::cli

@@ -37,10 +37,14 @@ const char* ErrorMeaning(std::uint8_t code) {
   }
 }
 
+// Stops at the first answer that cannot be written; main reports it.
 int RunJsonLines() {
   std::string text;
-  while (std::getline(std::cin, text)) {
-    if (const auto answer = AnswerJsonLine(text)) std::cout << *answer << '\n' << std::flush;
+  for (LineRead read; (read = ReadJsonLine(std::cin, text)) != LineRead::End;) {
+    const auto answer = read == LineRead::TooLong ? TooLongLineAnswer() : AnswerJsonLine(text);
+    if (!answer) continue;
+    std::cout << *answer << '\n';
+    if (!FlushStandardOutput()) break;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "interp/fktint.h"
 #include "interp/text_encoding.h"
@@ -57,6 +58,34 @@ std::optional<std::array<std::string, 5>> UserFunctionTexts(const json& line) {
 
 json NumberOrText(double v) { return std::isfinite(v) ? json(v) : json(ShortestText(v)); }
 
+// A request nests 2 deep; the parser spends dozens of bytes per level, so a
+// deeper line is refused before it is parsed.
+constexpr int MaxNesting = 16;
+
+bool NestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char ch : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (ch == '\\') {
+        escaped = true;
+      } else if (ch == '"') {
+        inString = false;
+      }
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > MaxNesting) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ShortestText(double v) {
@@ -103,11 +132,44 @@ std::optional<std::string> AnswerJsonLine(const std::string& text) {
   if (text.find_first_not_of(" \t\r") == std::string::npos) return std::nullopt;
   json out;
   try {
+    if (NestsTooDeep(text))
+      throw std::invalid_argument("arrays and objects nest deeper than " + std::to_string(MaxNesting) + " levels");
     out = EvaluateJsonLine(json::parse(text));
   } catch (const std::exception& e) {
     out = json{{"error", e.what()}};
   }
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return JsonText(out);
+}
+
+LineRead ReadJsonLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& source = *in.rdbuf();
+  bool tooLong = false;
+  for (;;) {
+    const int ch = source.sbumpc();
+    if (ch == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      if (tooLong) return LineRead::TooLong;
+      return line.empty() ? LineRead::End : LineRead::Line;
+    }
+    if (ch == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+    if (tooLong) continue;
+    if (line.size() == MaxJsonLineBytes) {
+      tooLong = true;
+      line.clear();
+      line.shrink_to_fit();
+      continue;
+    }
+    line += static_cast<char>(ch);
+  }
+}
+
+std::string TooLongLineAnswer() {
+  return JsonText({{"error", "line longer than " + std::to_string(MaxJsonLineBytes) + " bytes"}});
+}
+
+std::string JsonText(const json& value, int indent) {
+  return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace orvana::cli

@@ -1,7 +1,7 @@
 // orvana-cli render: what the window's drawing surface shows, into a PNG.
 #include <unistd.h>
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <charconv>
 #include <chrono>
@@ -14,10 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "commands.h"
 #include "interp/fktint.h"
+#include "jsonl.h"
 #include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/equation_reading.h"
@@ -26,6 +30,7 @@
 #include "plot/viewport.h"
 #include "work/work_file.h"
 #include "interp/text_encoding.h"
+#include "storage/atomic_file.h"
 
 namespace orvana::cli {
 namespace {
@@ -64,10 +69,14 @@ class CommandLinePlatform : public HeadlessPlatform {
     if (shown_) std::fputs("\r\033[K", stderr);
   }
 
-  // Counts the remaining values by the tracer's own additions, so the total
-  // is exact unless the equation stores into P; a bound keeps it cheap.
+  // Counts the values by the tracer's own additions once, at the first
+  // curve, so the total is exact unless the equation stores into P (then
+  // it grows with the curves); a bound keeps it cheap.
   void CurveBegun(std::int64_t number, double p, double end, double step) override {
-    number_ = total_ = number;
+    number_ = number;
+    if (!showProgress_ || total_ >= number) return;
+    total_ = number;
+    if (number > 1) return;
     for (int i = 0; i < 1'000'000; ++i) {
       p = static_cast<long double>(p) + step;
       if (!(p <= end)) break;
@@ -101,18 +110,29 @@ QSize ParseSize(const std::string& text) {
                                            ", got \"" + text + "\"");
 }
 
-// The zoom buttons' presses from 1.0, or a factor given outright.
+// The zoom buttons' presses from 1.0, or a factor given outright; the
+// drawing needs a positive normal factor.
 double ChooseZoom(const RenderOptions& options) {
+  if (options.zoom && !(*options.zoom > 0 && std::isfinite(*options.zoom)))
+    throw CLI::ValidationError("--zoom", "the zoom factor must be a positive finite number");
+  if (options.zoom && !std::isnormal(*options.zoom))
+    throw CLI::ValidationError("--zoom", "the zoom factor " + ShortestText(*options.zoom) +
+                                             " is below the smallest normal number");
   double zoom = options.zoom.value_or(1.0);
   for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(zoom); ++i) zoom = ZoomedIn(zoom);
   for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(zoom); ++i) zoom = ZoomedOut(zoom);
-  if (!std::isnormal(zoom) || zoom < 0)
-    throw CLI::ValidationError("zoom", "the zoom factor must be a positive finite number");
+  if (!std::isfinite(zoom))
+    throw CLI::ValidationError("--zoom-out", std::to_string(*options.zoomOut) + " presses overflow the zoom factor");
+  if (!std::isnormal(zoom))
+    throw CLI::ValidationError("--zoom-in", std::to_string(*options.zoomIn) +
+                                                " presses take the zoom factor below the smallest normal number");
   return zoom;
 }
 
 // As the equation field does on typing: a to z become upper case. UTF-8.
 std::string TypedEquation(const RenderOptions& options) {
+  if (options.preset.empty() && options.equation.empty())
+    throw CLI::ValidationError("--equation", "the equation is empty");
   std::string text = options.equation;
   if (!options.preset.empty()) {
     const auto preset = FindPreset(options.preset);
@@ -253,26 +273,51 @@ void SaveWork(const RenderOptions& options, const ViewSetting& view) {
 void Refuse(const std::string& equation, const std::string& name, bool asJson) {
   const std::string reason = UnverifiableReason(name);
   if (asJson) {
-    std::cout << json{{"equation", Windows1252ToUtf8(equation)}, {"verified", false}, {"reason", reason}}.dump(2)
+    std::cout << JsonText(json{{"equation", Windows1252ToUtf8(equation)}, {"verified", false}, {"reason", reason}}, 2)
               << '\n';
   }
   std::cerr << "orvana-cli render: " << reason << '\n';
   throw CLI::RuntimeError(2);
 }
 
-// One drawing at the given request, with the drawing flag set around it.
-Drawing DrawOnce(Platform& platform, const DrawingRequest& request) {
-  DrawingIdle = 0;
-  Drawing drawing = RunDrawing(platform, Globals(), request);
-  DrawingIdle = 1;
-  return drawing;
+// Qt falls back to a private runtime folder of its own where XDG_RUNTIME_DIR
+// is unset (CI, containers, ssh) and says so on every run; nothing is wrong.
+QtMessageHandler QtHandler = nullptr;
+
+void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+  QtHandler(type, context, message);
 }
 
-void WriteImage(const QImage& image, const std::string& path) {
-  if (image.save(QFile::decodeName(path.c_str()), "PNG")) return;
+// Encoded in memory first, so that a failure to write leaves an existing
+// file as it was.
+void WritePng(const QImage& image, const std::string& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  std::error_code error;
+  if (!image.save(&buffer, "PNG")) error = std::make_error_code(std::errc::not_enough_memory);
+  if (!error) error = SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!error) return;
   // CLI11 prints no message for a runtime error, only its exit code.
-  std::cerr << "orvana-cli render: cannot write \"" << path << "\"\n";
+  std::cerr << "orvana-cli render: cannot write \"" << path << "\": " << error.message() << '\n';
   throw CLI::RuntimeError(1);
+}
+
+// One drawing at the given request, with the drawing flag set around it.
+// The image is made first, so running out of memory shows there.
+Drawing DrawOnce(Platform& platform, const DrawingRequest& request) {
+  DrawingIdle = 0;
+  try {
+    Drawing drawing = RunDrawing(platform, Globals(), request);
+    DrawingIdle = 1;
+    return drawing;
+  } catch (const std::invalid_argument&) {
+    DrawingIdle = 1;
+    std::cerr << "orvana-cli render: not enough memory for an image of " << request.Size.width() << "x"
+              << request.Size.height() << " pixels\n";
+    throw CLI::RuntimeError(1);
+  }
 }
 
 // Frame k is the family's k-th curve alone: the start field reads P, which
@@ -299,10 +344,10 @@ void RenderFrames(const RenderOptions& options, const FieldValues& fields, const
     if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05zu.png", k + 1);
-    WriteImage(drawing.Image, (std::filesystem::path(options.frames) / name).string());
+    WritePng(drawing.Image, (std::filesystem::path(options.frames) / name).string());
     frames.push_back({{"file", name}, {"p", Number(values[k])}, {"marked_pixels", CountPixels(drawing.Image, CurveColour)}});
   }
-  if (options.json) std::cout << json{{"frames", frames}}.dump(2) << '\n';
+  if (options.json) std::cout << JsonText(json{{"frames", frames}}, 2) << '\n';
 }
 
 // Fonts need a QGuiApplication; the offscreen platform needs no display.
@@ -318,6 +363,7 @@ void RunRender(RenderOptions options) {
   int argc = 1;
   char name[] = "orvana-cli";
   char* argv[] = {name, nullptr};
+  QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
   QGuiApplication application(argc, argv);
 
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
@@ -335,10 +381,11 @@ void RunRender(RenderOptions options) {
     const Drawing drawing = DrawOnce(platform, request);
     if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    if (!options.output.empty()) WriteImage(drawing.Image, options.output);
+    if (!options.output.empty()) WritePng(drawing.Image, options.output);
     if (options.json)
-      std::cout << Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified, elapsed.count())
-                       .dump(2)
+      std::cout << JsonText(Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified,
+                                    elapsed.count()),
+                            2)
                 << '\n';
   }
   if (!options.saveWork.empty()) SaveWork(options, view);

@@ -1,14 +1,14 @@
 #include "ui/image_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "storage/atomic_file.h"
 
 namespace orvana {
 
@@ -37,20 +37,6 @@ constexpr std::array<Reason, 13> Reasons{{
     {EMFILE, "Zu viele offene Dateien"},
 }};
 
-// Interrupted writes go on; any other failure ends the attempt with errno.
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    left -= written;
-  }
-  return true;
-}
-
 }  // namespace
 
 QString SystemReason(int code) {
@@ -64,18 +50,15 @@ QString WithPngExtension(const QString& path) {
 }
 
 // Encoded in memory first, so that every failure left is the system's own
-// and errno names it.
+// and the old file survives it.
 QString SavePng(const QImage& image, const QString& path) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return "Das Bild l\u00e4sst sich nicht als PNG schreiben";
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return SystemReason(errno);
-  const bool written = WriteAll(fd, bytes);
-  const int writeError = errno;
-  if (::close(fd) != 0 && written) return SystemReason(errno);
-  return written ? QString() : SystemReason(writeError);
+  const std::error_code error = SaveFile(QFile::encodeName(path).toStdString(),
+                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return error ? SystemReason(error.value()) : QString();
 }
 
 }  // namespace orvana

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "work/atomic_save.h"
+#include "storage/atomic_file.h"
 
 namespace orvana {
 
@@ -182,7 +182,7 @@ WorkReading ReadWorkFile(const std::string& path) {
 }
 
 std::error_code SaveWorkFile(const std::string& path, const Work& work) {
-  return SaveAtomically(path, WorkText(work));
+  return SaveFile(path, WorkText(work));
 }
 
 }  // namespace orvana

@@ -1,53 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/cli_process.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-  int status = -1;  // exit code; -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
-Outcome RunCommand(const std::string& subcommand, const std::vector<std::string>& args) {
-  // One file per test process: ctest runs the tests of this file side by side.
-  const std::filesystem::path errFile =
-      std::filesystem::temp_directory_path() / ("orvana_render_test." + std::to_string(getpid()) + ".err");
-  std::string command = Quoted(ORVANA_CLI) + " " + subcommand;
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " 2>" + Quoted(errFile.string());
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-  {
-    std::ifstream err(errFile);
-    outcome.err.assign(std::istreambuf_iterator<char>(err), {});
-  }
-  std::filesystem::remove(errFile);
-  return outcome;
-}
+using orvana::test::Outcome;
+using orvana::test::RunCommand;
 
 Outcome Render(const std::vector<std::string>& args) { return RunCommand("render", args); }
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "work/atomic_save.h"
+#include "storage/atomic_file.h"
 
 namespace orvana {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(WorkFile, FailedSaveKeepsTheOldFile) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const std::error_code error = SaveAtomically(path, std::string(100000, 'x'));
+    const std::error_code error = SaveFile(path, std::string(100000, 'x'));
     _exit(error == std::errc::file_too_large ? 0 : 1);
   }
   int status = 0;
