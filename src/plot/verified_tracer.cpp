@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "interp/compiled.h"
 #include "interp/interval.h"
 #include "plot/curve_family.h"
 #include "plot/line_pool.h"
@@ -46,13 +47,25 @@ struct PixelMark {
 struct TileResult {
   std::vector<PixelMark> marks;
   std::int64_t evaluations = 0;
+  bool interrupted = false;  // a stop request ended a slow evaluation
   std::exception_ptr failure;
 };
 
-IntervalExpression ReadEquation(std::string equation) {
-  // No function name contains Y, so this reaches only the variable.
+// The equation read both ways: its enclosures, and its computed values,
+// which alone can show an exact zero of the computed F.
+struct Equation {
+  IntervalExpression enclosed;
+  CompiledExpression computed;
+};
+
+// No function name contains Y, so this reaches only the variable.
+std::string WithQ(std::string equation) {
   std::replace(equation.begin(), equation.end(), 'Y', 'Q');
-  return IntervalExpression(equation);
+  return equation;
+}
+
+IntervalExpression ReadEquation(const std::string& equation, const InterpreterGlobals& g) {
+  return IntervalExpression(WithQ(equation), g.UserFunctions);
 }
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
@@ -104,10 +117,13 @@ constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, 
 // writes while a pass runs.
 class TileSearch {
  public:
-  TileSearch(const IntervalExpression& f, const InterpreterGlobals& g, const CurveFamily& family,
-             const PixelRange& tile, TileResult& out)
-      : f_(f), g_(g), family_(family), tile_(tile), out_(out),
-        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {}
+  TileSearch(const Equation& f, const InterpreterGlobals& g, const CurveFamily& family, const PixelRange& tile,
+             TileResult& out)
+      : f_(f), g_(g), own_(g), family_(family), tile_(tile), out_(out),
+        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {
+    // A stop request also ends a computed value that would take seconds.
+    own_.Interrupt = &DrawingIdle;
+  }
 
   void Run() { SearchRange(tile_); }
 
@@ -126,7 +142,7 @@ class TileSearch {
 
   Enclosure Evaluate(const Box& box) {
     ++out_.evaluations;
-    return f_.Evaluate(box.X, box.Q, g_);
+    return f_.enclosed.Evaluate(box.X, box.Q, g_);
   }
 
   // Where F is continuous on the whole pixel, any two points of it may
@@ -139,7 +155,7 @@ class TileSearch {
     const Enclosure enclosure = Evaluate(box);
     if (ExcludesZero(enclosure.Value)) return Answer::Off;
     if (!Finite(box)) return Answer::Undecided;
-    if (!enclosure.Continuous) return SearchParts(box, 0, nullptr);
+    if (!enclosure.SignContinuous) return SearchParts(box, 0, nullptr);
     std::uint8_t signs = 0;
     if (ProbeCorners(c, r, box, signs)) return Answer::On;
     if (PartsExcluded(box, 0)) return Answer::Off;
@@ -188,7 +204,7 @@ class TileSearch {
       const Enclosure enclosure = Evaluate(part);
       if (ExcludesZero(enclosure.Value)) continue;
       std::uint8_t own = 0;
-      std::uint8_t* signs = scope == nullptr && enclosure.Continuous ? &own : scope;
+      std::uint8_t* signs = scope == nullptr && enclosure.SignContinuous ? &own : scope;
       if (signs != nullptr && ProbeAll(part, Corners, *signs)) return Answer::On;
       const Answer inner = SearchParts(part, level + 1, signs);
       if (inner == Answer::On) return Answer::On;
@@ -209,12 +225,21 @@ class TileSearch {
     return Proves(SignAt(Place(box.X, u), Place(box.Q, v)), signs);
   }
 
+  // A sign the enclosure proves holds for the computed and the exact F; a
+  // zero only the computed value can show.
   std::uint8_t SignAt(double x, double q) {
     const Enclosure value = Evaluate({{x, x}, {q, q}});
-    if (value.Value.Lo == 0 && value.Value.Hi == 0 && value.Continuous) return Zero;
-    if (value.Value.Lo > 0) return Positive;
-    if (value.Value.Hi < 0) return Negative;
-    return NoSign;
+    if (!value.MayBeNaN && value.Value.Lo > 0) return Positive;
+    if (!value.MayBeNaN && value.Value.Hi < 0) return Negative;
+    return Computed(x, q) == 0 ? Zero : NoSign;
+  }
+
+  // F as EvalExpression computes it, from the curve's P: a ";" in the
+  // equation writes only this search's own globals.
+  double Computed(double x, double q) {
+    own_.ParamP = g_.ParamP;
+    own_.VarQ = q;
+    return f_.computed.Evaluate(x, own_);
   }
 
   // True when this point, with the signs seen before, proves a zero.
@@ -224,8 +249,9 @@ class TileSearch {
     return signs == BothSigns;
   }
 
-  const IntervalExpression& f_;
+  const Equation& f_;
   const InterpreterGlobals& g_;
+  InterpreterGlobals own_;
   const CurveFamily& family_;
   const PixelRange tile_;
   TileResult& out_;
@@ -252,7 +278,7 @@ class VerifiedTracer {
   InterpreterGlobals& g_;
   int threads_;
   CurveFamily family_;
-  std::optional<IntervalExpression> f_;
+  std::optional<Equation> f_;
   std::optional<PoolLease> pool_;
   std::vector<PixelRange> tiles_;
   std::vector<TileResult> results_;
@@ -263,8 +289,8 @@ void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
   if (!text.empty()) {
-    f_.emplace(ReadEquation(text));
-    summary_.Unverifiable = f_->Unverifiable();
+    f_.emplace(ReadEquation(text, g_), CompiledExpression(WithQ(text)));
+    summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
   }
   family_ = ReadCurveFamily(window, image_, g_);
@@ -313,7 +339,7 @@ void VerifiedTracer::Survey(const PixelRange& range) {
   }
   ++summary_.Evaluations;
   const Box box = PixelBox(family_, range);
-  if (ExcludesZero(f_->Evaluate(box.X, box.Q, g_).Value)) return;
+  if (ExcludesZero(f_->enclosed.Evaluate(box.X, box.Q, g_).Value)) return;
   int parts = 0;
   const std::array<PixelRange, 4> split = Split(range, parts);
   for (int i = 0; i < parts; ++i) Survey(split[static_cast<std::size_t>(i)]);
@@ -324,6 +350,8 @@ void VerifiedTracer::SearchTile(std::int32_t index) {
   TileResult& out = results_[static_cast<std::size_t>(index)];
   try {
     TileSearch(*f_, g_, family_, tiles_[static_cast<std::size_t>(index)], out).Run();
+  } catch (const EvaluationInterrupted&) {
+    out.interrupted = true;
   } catch (...) {
     out.failure = std::current_exception();
   }
@@ -332,6 +360,7 @@ void VerifiedTracer::SearchTile(std::int32_t index) {
 bool VerifiedTracer::Commit(std::int32_t index) {
   const TileResult& result = results_[static_cast<std::size_t>(index)];
   if (result.failure) std::rethrow_exception(result.failure);
+  if (result.interrupted) return false;
   for (const PixelMark& mark : result.marks) Mark(mark);
   summary_.Evaluations += result.evaluations;
   return !RefreshStopRequested(context_, image_);
@@ -353,7 +382,7 @@ void VerifiedTracer::Mark(const PixelMark& mark) {
 
 std::string Unverifiable(std::string equation) {
   if (equation.empty()) return {};
-  return ReadEquation(std::move(equation)).Unverifiable();
+  return ReadEquation(equation, Globals()).Unverifiable();
 }
 
 std::string UnverifiableReason(const std::string& name) {

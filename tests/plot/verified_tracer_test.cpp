@@ -228,7 +228,7 @@ TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
     const char* equation;
     const char* name;
   } rows[] = {
-      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-4;1", ";"}, {"F1(X)+Y", "F1"}, {"BESSJ0(X)-Y", "BESSJ0"},
+      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}, {"BESSJ0(X)-Y", "BESSJ0"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);
