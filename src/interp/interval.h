@@ -33,7 +33,18 @@ struct Enclosure {
   // continuous function, so F computed in exact arithmetic changes sign on
   // the box only through a zero of its own.
   bool SignContinuous = false;
+  // With the centred form, where F is continuous and every step has a
+  // derivative: the ranges of dF/dX and dF/dQ over the box.
+  bool HasSlopes = false;
+  Interval SlopeX;
+  Interval SlopeQ;
 };
+
+// How an enclosure is formed: step by step over the box (Natural), or also
+// as F at the box's centre plus its derivatives' ranges times the distances,
+// intersected with the first (Centred): about three times the work, and far
+// tighter on small boxes.
+enum class Form : std::uint8_t { Natural, Centred };
 
 // The sign the sign-change tracer reads (value >= 0; NaN reads negative),
 // where the box proves it.
@@ -55,7 +66,7 @@ class IntervalExpression {
 
   // Thread-safe: many threads may evaluate one expression at once, and no
   // evaluation allocates once a thread has met the expression's size.
-  Enclosure Evaluate(Interval x, Interval q, const InterpreterGlobals& g) const;
+  Enclosure Evaluate(Interval x, Interval q, const InterpreterGlobals& g, Form form = Form::Natural) const;
 
   // What Evaluate proves about the sign the tracer reads, for callers that
   // need nothing else.

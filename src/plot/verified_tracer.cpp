@@ -26,9 +26,15 @@ constexpr QRgb CurveColour = qRgb(0, 0, 255);
 // this side; the tiles still in doubt are what the workers share.
 constexpr std::int32_t TileSide = 16;
 
-// A pixel is split into halves, quarters and eighths before it counts as
-// undecided.
-constexpr int SubpixelLevels = 3;
+// Ranges of up to this many pixels across are enclosed in the centred form,
+// which costs about three plain enclosures and is far tighter on them.
+constexpr std::int32_t CentredSpan = 8;
+
+// Inside a pixel, parts are halved up to this depth (a 32nd of the pixel's
+// side), with at most this many enclosures for one pixel, before it counts
+// as undecided.
+constexpr int MaxPartDepth = 10;
+constexpr int PixelBudget = 64;
 
 enum class Answer : std::uint8_t { Off, On, Undecided };
 
@@ -77,17 +83,19 @@ bool Finite(const Box& box) {
 // Halves never overflow, and rounding keeps the midpoint inside.
 double Midpoint(const Interval& span) { return std::clamp(0.5 * span.Lo + 0.5 * span.Hi, span.Lo, span.Hi); }
 
-// 0, 1, 2: the low end, the midpoint, the high end.
-double Place(const Interval& span, int where) {
-  return where == 0 ? span.Lo : where == 2 ? span.Hi : Midpoint(span);
-}
-
-// Part i (0..3) of a box: left or right half of X, upper or lower of Q.
-Box Quarter(const Box& box, int i) {
-  const double x = Midpoint(box.X);
+// The halves of a box across the side along which F changes most, where its
+// slopes say; across the longer side otherwise.
+std::array<Box, 2> Halves(const Box& box, const Enclosure& e) {
+  const double wx = box.X.Hi - box.X.Lo;
+  const double wq = box.Q.Hi - box.Q.Lo;
+  auto size = [](const Interval& a) { return std::max(std::fabs(a.Lo), std::fabs(a.Hi)); };
+  const bool acrossX = e.HasSlopes ? size(e.SlopeX) * wx >= size(e.SlopeQ) * wq : wx >= wq;
+  if (acrossX) {
+    const double x = Midpoint(box.X);
+    return {{{{box.X.Lo, x}, box.Q}, {{x, box.X.Hi}, box.Q}}};
+  }
   const double q = Midpoint(box.Q);
-  return {i % 2 == 0 ? Interval{box.X.Lo, x} : Interval{x, box.X.Hi},
-          i < 2 ? Interval{q, box.Q.Hi} : Interval{box.Q.Lo, q}};
+  return {{{box.X, {box.Q.Lo, q}}, {box.X, {q, box.Q.Hi}}}};
 }
 
 std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
@@ -108,11 +116,6 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
            {cm + 1, range.C1, rm + 1, range.R1}}};
 }
 
-// Where a box is probed (Place of X and of Q): a pixel on its corners, its
-// centre and the midpoints of its edges; its parts on their centres.
-constexpr std::array<std::array<int, 2>, 4> Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
-constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}};
-
 // Searches the pixels of one tile with the drawing's globals, which no one
 // writes while a pass runs.
 class TileSearch {
@@ -125,42 +128,70 @@ class TileSearch {
     own_.Interrupt = &DrawingIdle;
   }
 
-  void Run() { SearchRange(tile_); }
+  void Run() { Search(tile_, false); }
 
  private:
-  void SearchRange(const PixelRange& range) {
+  // A range whose enclosure holds 0 is split down to its pixels; where an
+  // enclosure shows F continuous in sign, so it is on every part inside.
+  void Search(const PixelRange& range, bool continuous) {
+    const Box box = PixelBox(family_, range);
+    const bool small = range.C1 - range.C0 < CentredSpan && range.R1 - range.R0 < CentredSpan;
+    const Enclosure e = Evaluate(box, small ? Form::Centred : Form::Natural);
+    if (ExcludesZero(e.Value)) return;
+    continuous = continuous || e.SignContinuous;
     if (range.SinglePixel()) {
-      const Answer answer = SearchPixel(range.C0, range.R0);
+      const Answer answer = SearchPixel(range.C0, range.R0, box, e, continuous);
       if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
       return;
     }
-    if (ExcludesZero(Evaluate(PixelBox(family_, range)).Value)) return;
     int parts = 0;
     const std::array<PixelRange, 4> split = Split(range, parts);
-    for (int i = 0; i < parts; ++i) SearchRange(split[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous);
   }
 
-  Enclosure Evaluate(const Box& box) {
+  Enclosure Evaluate(const Box& box, Form form = Form::Natural) {
     ++out_.evaluations;
-    return f_.enclosed.Evaluate(box.X, box.Q, g_);
+    return f_.enclosed.Evaluate(box.X, box.Q, g_, form);
   }
 
-  // Where F is continuous on the whole pixel, any two points of it may
-  // prove a zero, so the parts serve only to exclude it; once one eighth
-  // cannot be excluded the pixel can only be on the curve or undecided, and
-  // the points decide which: the corners settle most pixels the curve
-  // crosses.
-  Answer SearchPixel(std::int32_t c, std::int32_t r) {
-    const Box box = PixelBox(family_, {c, c, r, r});
-    const Enclosure enclosure = Evaluate(box);
-    if (ExcludesZero(enclosure.Value)) return Answer::Off;
+  // The corners settle most pixels the curve crosses. The rest are halved
+  // until every part is excluded, or a part on which F is continuous in
+  // sign shows both signs, or the budget is spent.
+  Answer SearchPixel(std::int32_t c, std::int32_t r, const Box& box, const Enclosure& e, bool continuous) {
     if (!Finite(box)) return Answer::Undecided;
-    if (!enclosure.SignContinuous) return SearchParts(box, 0, nullptr);
     std::uint8_t signs = 0;
-    if (ProbeCorners(c, r, box, signs)) return Answer::On;
-    if (PartsExcluded(box, 0)) return Answer::Off;
-    const bool on = ProbeAll(box, CentreAndMidpoints, signs) || ProbeCentres(box, 1, signs);
-    return on ? Answer::On : Answer::Undecided;
+    if (continuous && ProbeCorners(c, r, box, signs)) return Answer::On;
+    budget_ = PixelBudget;
+    return SearchParts(box, e, 0, continuous ? &signs : nullptr);
+  }
+
+  // `scope` collects the signs seen on a part on which F is continuous in
+  // sign, for the parts inside it too; none where no such part holds this one.
+  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope) {
+    if (depth == MaxPartDepth || budget_ <= 0) return Answer::Undecided;
+    Answer answer = Answer::Off;
+    for (const Box& part : Halves(box, e)) {
+      --budget_;
+      const Enclosure inner = Evaluate(part, Form::Centred);
+      if (ExcludesZero(inner.Value)) continue;
+      std::uint8_t own = 0;
+      std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
+      if (signs != nullptr && ProbePart(part, inner, *signs)) return Answer::On;
+      const Answer found = SearchParts(part, inner, depth + 1, signs);
+      if (found == Answer::On) return Answer::On;
+      if (found == Answer::Undecided) answer = Answer::Undecided;
+    }
+    return answer;
+  }
+
+  // The centre of a part, and where its slopes show F monotone in both
+  // variables, the corners where F is least and greatest.
+  bool ProbePart(const Box& part, const Enclosure& e, std::uint8_t& signs) {
+    if (Proves(SignAt(Midpoint(part.X), Midpoint(part.Q)), signs)) return true;
+    if (!e.HasSlopes || !ExcludesZero(e.SlopeX) || !ExcludesZero(e.SlopeQ)) return false;
+    const bool upX = e.SlopeX.Lo > 0, upQ = e.SlopeQ.Lo > 0;
+    return Proves(SignAt(upX ? part.X.Lo : part.X.Hi, upQ ? part.Q.Lo : part.Q.Hi), signs) ||
+           Proves(SignAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo), signs);
   }
 
   // A corner is shared by up to four pixels of the tile and evaluated once.
@@ -176,53 +207,11 @@ class TileSearch {
     return false;
   }
 
-  bool PartsExcluded(const Box& box, int level) {
-    for (int i = 0; i < 4; ++i) {
-      const Box part = Quarter(box, i);
-      if (ExcludesZero(Evaluate(part).Value)) continue;
-      if (level + 1 == SubpixelLevels || !PartsExcluded(part, level + 1)) return false;
-    }
-    return true;
-  }
-
-  bool ProbeCentres(const Box& box, int level, std::uint8_t& signs) {
-    if (level == SubpixelLevels) return false;
-    for (int i = 0; i < 4; ++i)
-      if (ProbeAt(Quarter(box, i), 1, 1, signs)) return true;
-    for (int i = 0; i < 4; ++i)
-      if (ProbeCentres(Quarter(box, i), level + 1, signs)) return true;
-    return false;
-  }
-
-  // A pixel with a possible jump: each part on which F is continuous
-  // collects its own signs, for its parts too.
-  Answer SearchParts(const Box& box, int level, std::uint8_t* scope) {
-    if (level == SubpixelLevels) return Answer::Undecided;
-    Answer answer = Answer::Off;
-    for (int i = 0; i < 4; ++i) {
-      const Box part = Quarter(box, i);
-      const Enclosure enclosure = Evaluate(part);
-      if (ExcludesZero(enclosure.Value)) continue;
-      std::uint8_t own = 0;
-      std::uint8_t* signs = scope == nullptr && enclosure.SignContinuous ? &own : scope;
-      if (signs != nullptr && ProbeAll(part, Corners, *signs)) return Answer::On;
-      const Answer inner = SearchParts(part, level + 1, signs);
-      if (inner == Answer::On) return Answer::On;
-      if (inner == Answer::Undecided) answer = Answer::Undecided;
-    }
-    return answer;
-  }
-
-  // True when the points found a zero or both signs.
-  template <std::size_t N>
-  bool ProbeAll(const Box& box, const std::array<std::array<int, 2>, N>& points, std::uint8_t& signs) {
-    for (const auto& [u, v] : points)
-      if (ProbeAt(box, u, v, signs)) return true;
-    return false;
-  }
-
-  bool ProbeAt(const Box& box, int u, int v, std::uint8_t& signs) {
-    return Proves(SignAt(Place(box.X, u), Place(box.Q, v)), signs);
+  // True when this point, with the signs seen before, proves a zero.
+  static bool Proves(std::uint8_t sign, std::uint8_t& signs) {
+    if (sign == Zero) return true;
+    signs |= sign;
+    return signs == BothSigns;
   }
 
   // A sign the enclosure proves holds for the computed and the exact F; a
@@ -242,13 +231,6 @@ class TileSearch {
     return f_.computed.Evaluate(x, own_);
   }
 
-  // True when this point, with the signs seen before, proves a zero.
-  static bool Proves(std::uint8_t sign, std::uint8_t& signs) {
-    if (sign == Zero) return true;
-    signs |= sign;
-    return signs == BothSigns;
-  }
-
   const Equation& f_;
   const InterpreterGlobals& g_;
   InterpreterGlobals own_;
@@ -256,6 +238,7 @@ class TileSearch {
   const PixelRange tile_;
   TileResult& out_;
   std::vector<std::uint8_t> cornerSigns_;  // NotYet until a pixel asks
+  int budget_ = 0;  // enclosures left for the pixel being searched
 };
 
 class VerifiedTracer {

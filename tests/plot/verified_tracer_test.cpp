@@ -223,6 +223,51 @@ TEST_F(VerifiedTracer, TangentPoleColumnsHoldNoBluePixel) {
   EXPECT_GT(blueOnCurve, 300);
 }
 
+// Drawings that once went wrong: where the computed F has a curve, every
+// column keeps a pixel of it; where F has no value at all, nothing is blue.
+TEST_F(VerifiedTracer, CasesThatOnceWentWrong) {
+  const std::string nines(400, '9');  // reads as infinity
+  const std::string nan = "(1/0.5^1074)-(1/0.5^1074)";
+  enum Expect { EveryColumnBlue, EveryColumnMarked, NoBlue };
+  struct Row {
+    FieldValues fields;
+    double zoom;
+    Expect expect;
+    int line = __builtin_LINE();
+  };
+  const Row rows[] = {
+      // 1~2^53 is 0: the line Y = 0.3
+      {{"Y-0.3-(1~9007199254740992)"}, 1, EveryColumnBlue},
+      // 2 > NaN is 2: the line Y = 2
+      {{"Y-(2>SIN(P))", nan, "1", "1"}, 1, EveryColumnBlue},
+      // SGN(inf) < 3 is 3, and the computed line is Y = 0.3; in exact
+      // arithmetic X/0.5^1074 is finite and SGN of it 1: nothing is proven
+      {{"Y-0.3+(SGN(X/0.5^1074)<3)-3"}, 1, EveryColumnMarked},
+      // 1 to an infinite power is NaN: no curve
+      {{"1^" + nines + "-Y"}, 1, NoBlue},
+      // no coordinates: nothing proven
+      {{"X*X+Y*Y-4"}, 1e308, NoBlue},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.fields.Equation);
+    ScriptedPlatform platform(row.fields);
+    const Verdicts drawn = Draw(platform, 0, 100, 100, row.zoom);
+    if (row.expect == NoBlue) {
+      EXPECT_TRUE(PixelsOf(drawn.image, Blue).empty());
+      continue;
+    }
+    for (int c = 1; c <= 100; ++c) {
+      bool found = false;
+      for (int r = 1; r <= 100; ++r) {
+        const QRgb colour = At(drawn.image, c, r);
+        found = found || IsBlue(colour) || (row.expect == EveryColumnMarked && IsOrange(colour));
+      }
+      EXPECT_TRUE(found) << "column " << c;
+    }
+  }
+  ZoomFactor = 1;
+}
+
 TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
   const struct {
     const char* equation;

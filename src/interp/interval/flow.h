@@ -124,6 +124,10 @@ class Outcome {
 // with `same`, l and r are one value. ";" is the tape's (it writes P).
 Enclosed ApplyOperator(char op, const Enclosed& l, const Enclosed& r, bool same, Flow& f);
 
+// The same for finite, never NaN operands of +, -, *, / and small whole
+// powers, without the machinery of branches; false where it does not apply.
+bool QuickOperator(char op, const Enclosed& l, const Enclosed& r, bool same, std::uint8_t codes, Enclosed& v);
+
 // The integer bracket "[...]", also the value of INT.
 Interval IntegerBracketRange(Interval t, Flow& f);
 

@@ -237,16 +237,18 @@ void ExponentialPath(Interval b, Interval e, Extended bound, Outcome& out) {
   else out.Value({-m.Hi, m.Hi});
 }
 
-Interval Cube(Interval b) {
-  auto cube = [](double x) { return Narrow(Widen(Point(x)) * Widen(Point(x)) * Widen(Point(x))); };
-  return {cube(b.Lo).Lo, cube(b.Hi).Hi};
-}
+// x^3 and x^4 for one x, as the evaluator's products in extended precision
+// leave them once stored: each product lies between the doubles that bound
+// the exact one, and so does its rounding.
+Interval CubeOf(double x) { return Multiply(Square(Point(x)), Point(x)); }
+Interval FourthOf(double x) { return Square(Square(Point(x))); }
+
+Interval Cube(Interval b) { return {CubeOf(b.Lo).Lo, CubeOf(b.Hi).Hi}; }
 
 Interval FourthPower(Interval b) {
   const double small = Contains(b, 0) ? 0 : std::min(std::fabs(b.Lo), std::fabs(b.Hi));
   const double large = std::max(std::fabs(b.Lo), std::fabs(b.Hi));
-  auto fourth = [](double x) { return Narrow(Square(Square(Widen(Point(x))))); };
-  return {fourth(small).Lo, fourth(large).Hi};
+  return {FourthOf(small).Lo, FourthOf(large).Hi};
 }
 
 void PointExponent(Interval b, double e, Extended bound, Outcome& out) {
@@ -398,7 +400,46 @@ Continuity ShapeOf(char op, const Enclosed& l, const Enclosed& r, const Enclosed
   return product || power ? Continuity::Sign : Continuity::None;
 }
 
+bool Plain(const Enclosed& v) { return !v.Nan && IsFinite(v.Range); }
+
+// A step of finite, never NaN operands that is continuous on them: Full
+// from Full operands, Sign where it excludes 0 or keeps the sign (`keeps`).
+Enclosed Smooth(Interval range, const Enclosed& l, const Enclosed& r, bool keeps) {
+  Enclosed v{range, false, Continuity::None};
+  if (!IsFinite(range)) return v;
+  if (l.Shape == Continuity::Full && r.Shape == Continuity::Full) v.Shape = Continuity::Full;
+  else if (ExcludesZero(range) || (keeps && l.Shape != Continuity::None && r.Shape != Continuity::None))
+    v.Shape = Continuity::Sign;
+  return v;
+}
+
 }  // namespace
+
+bool QuickOperator(char op, const Enclosed& l, const Enclosed& r, bool same, std::uint8_t codes, Enclosed& v) {
+  if (!Plain(l) || !Plain(r)) return false;
+  const Interval a = l.Range, b = r.Range;
+  switch (op) {
+    case '+': v = Smooth(Add(a, b), l, r, false); return true;
+    case '-': v = Smooth(Subtract(a, b), l, r, false); return true;
+    case '*':
+    case '\xB7':
+      if (!(-Limit < a.Lo && a.Hi < Limit && -Limit < b.Lo && b.Hi < Limit)) return false;
+      v = Smooth(same ? Square(a) : Multiply(a, b), l, r, true);
+      return true;
+    case '/':
+      if (Contains(b, 0)) return false;
+      v = Smooth(Divide(a, b), l, r, true);
+      return true;
+    case '^': {
+      if (!IsPoint(b) || (codes & CodesAboveOne) != 0) return false;
+      const double e = b.Lo;
+      if (e != 2 && e != 3 && e != 4) return false;
+      v = Smooth(e == 2 ? Square(a) : e == 3 ? Cube(a) : FourthPower(a), l, r, true);
+      return true;
+    }
+    default: return false;
+  }
+}
 
 Enclosed ApplyOperator(char op, const Enclosed& l, const Enclosed& r, bool same, Flow& f) {
   Outcome out(f);

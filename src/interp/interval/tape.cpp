@@ -9,6 +9,7 @@
 
 #include "interp/interval.h"
 #include "interp/interval/flow.h"
+#include "interp/interval/slopes.h"
 #include "interp/language/reader.h"
 #include "interp/scalar/function_table.h"
 
@@ -18,6 +19,7 @@ namespace {
 using interval::Continuity;
 using interval::Enclosed;
 using interval::Flow;
+using interval::Slope;
 
 struct Step {
   enum class Kind : std::uint8_t {
@@ -55,6 +57,7 @@ struct Recording {
   // -1: an empty text, which is 0 with code 1.
   std::int32_t result = -1;
   std::string unverifiable;
+  bool slopes = true;  // every step has a derivative rule
 };
 
 // Records each step where the Evaluator would compute it; a Value is the
@@ -80,6 +83,7 @@ class Recorder {
   Value Absolute(Value v) { return Emit({.kind = Step::Kind::Absolute, .left = v}); }
 
   Value Binary(char op, Value l, Value r) {
+    if (std::string_view("+-&<>*\xB7/^").find(op) == std::string_view::npos) tape_.slopes = false;
     if (op != ';') return Emit({.kind = Step::Kind::Binary, .op = op, .left = l, .right = r});
     p_ = -1;
     return Emit({.kind = Step::Kind::WriteP, .left = l, .right = r});
@@ -89,6 +93,7 @@ class Recorder {
     if (IsUserFunction(code)) return UserFunction(UserFunctionIndex(code), t);
     const interval::FunctionRow* row = interval::FindIntervalFunction(code);
     if (row == nullptr) Refuse(FindFunction(code)->name);
+    if (!interval::HasSlopeRule(code)) tape_.slopes = false;
     // A function that reads P reads it after its argument: any ";" in the
     // argument has been recorded before.
     return Emit({.kind = Step::Kind::Function, .code = code, .left = t, .row = row});
@@ -212,8 +217,12 @@ Enclosed RunStep(const Step& s, const Enclosed* slots, const Enclosed& x, const 
     case Kind::Negate: return Negated(slots[s.left]);
     case Kind::IntegerPart: return IntegerPartOf(slots[s.left], f);
     case Kind::Absolute: return AbsoluteOf(slots[s.left]);
-    case Kind::Binary:
-      return interval::ApplyOperator(s.op, slots[s.left], slots[s.right], s.left == s.right, f);
+    case Kind::Binary: {
+      Enclosed v;
+      const bool same = s.left == s.right;
+      if (interval::QuickOperator(s.op, slots[s.left], slots[s.right], same, f.Codes, v)) return v;
+      return interval::ApplyOperator(s.op, slots[s.left], slots[s.right], same, f);
+    }
     case Kind::WriteP: f.P = slots[s.right]; return slots[s.left];
     case Kind::Function: return interval::CallFunction(*s.row, s.code, slots[s.left], f);
     case Kind::Fail: f.Codes = interval::Code(1); return {};
@@ -223,23 +232,91 @@ Enclosed RunStep(const Step& s, const Enclosed* slots, const Enclosed& x, const 
   return {interval::Entire(), true, Continuity::None};
 }
 
-// The slots of the thread's evaluations, grown to the longest tape it met.
-Enclosed* Slots(std::size_t n) {
-  thread_local std::vector<Enclosed> slots;
-  if (slots.size() < n) slots.resize(n);
-  return slots.data();
+// The slope of step s, whose value is v, from the slopes before it.
+Slope SlopeStep(const Step& s, const Enclosed* slots, const Slope* slopes, const Enclosed& v, Slope& p) {
+  using Kind = Step::Kind;
+  switch (s.kind) {
+    case Kind::X: return {{1, 1}, {0, 0}, 0, true};
+    case Kind::Q: return {{0, 0}, {1, 1}, 0, true};
+    case Kind::P: return p;
+    case Kind::Negate: return interval::NegatedSlope(slopes[s.left]);
+    case Kind::IntegerPart: return v.Shape == Continuity::Full ? interval::ConstantSlope() : Slope{};
+    case Kind::Absolute: return interval::AbsoluteSlope(slots[s.left], slopes[s.left]);
+    case Kind::Binary:
+      return interval::OperatorSlope(s.op, slots[s.left], slopes[s.left], slots[s.right], slopes[s.right],
+                                     s.left == s.right, v);
+    case Kind::WriteP: p = slopes[s.right]; return slopes[s.left];
+    case Kind::Function: return interval::FunctionSlope(s.code, slots[s.left], slopes[s.left], v);
+    case Kind::Leave: return interval::ClampedSlope(slopes[s.left], v);
+    default: return interval::ConstantSlope();
+  }
 }
 
-Enclosed Run(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g) {
+// The slots of the thread's evaluations, grown to the longest tape it met.
+struct Workspace {
+  std::vector<Enclosed> slots;
+  std::vector<Slope> slopes;
+};
+
+Workspace& Space(std::size_t n) {
+  thread_local Workspace space;
+  if (space.slots.size() < n) {
+    space.slots.resize(n);
+    space.slopes.resize(n);
+  }
+  return space;
+}
+
+// The value of the tape over the box, and with `slope` its slope too.
+Enclosed Run(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g, Slope* slope = nullptr) {
   if (tape.result < 0) return Constant(0);
   Flow f;
   f.P = Constant(g.ParamP);
   f.Q = q;
   const Enclosed xs = Coordinate(x);
   const Enclosed qs = Coordinate(q);
-  Enclosed* slots = Slots(tape.steps.size());
-  for (std::size_t i = 0; i < tape.steps.size(); ++i) slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
+  Workspace& space = Space(tape.steps.size());
+  Enclosed* slots = space.slots.data();
+  const std::size_t n = tape.steps.size();
+  if (slope == nullptr) {
+    for (std::size_t i = 0; i < n; ++i) slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
+    return slots[tape.result];
+  }
+  Slope* slopes = space.slopes.data();
+  Slope p = interval::ConstantSlope();
+  for (std::size_t i = 0; i < n; ++i) {
+    slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
+    slopes[i] = SlopeStep(tape.steps[i], slots, slopes, slots[i], p);
+  }
+  *slope = slopes[tape.result];
   return slots[tape.result];
+}
+
+double Middle(Interval a) { return std::clamp(0.5 * a.Lo + 0.5 * a.Hi, a.Lo, a.Hi); }
+
+Enclosure Reported(const Enclosed& v) {
+  Enclosure e;
+  e.Value = v.Range;
+  e.MayBeNaN = v.Nan;
+  e.Continuous = v.Shape == Continuity::Full;
+  e.SignContinuous = v.Shape != Continuity::None;
+  return e;
+}
+
+// The natural enclosure, narrowed by the centred form where F has a slope.
+Enclosure CentredEnclosure(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g) {
+  Slope slope;
+  const Enclosed v = Run(tape, x, q, g, &slope);
+  Enclosure e = Reported(v);
+  if (!slope.Known || !e.Continuous) return e;
+  const double cx = Middle(x), cq = Middle(q);
+  const Enclosed centre = Run(tape, {cx, cx}, {cq, cq}, g);
+  const Interval c = interval::Centred(centre.Range, slope, x, cx, q, cq);
+  e.Value = {std::max(e.Value.Lo, c.Lo), std::min(e.Value.Hi, c.Hi)};
+  e.HasSlopes = true;
+  e.SlopeX = slope.X;
+  e.SlopeQ = slope.Q;
+  return e;
 }
 
 }  // namespace
@@ -259,10 +336,11 @@ IntervalExpression& IntervalExpression::operator=(IntervalExpression&&) noexcept
 
 const std::string& IntervalExpression::Unverifiable() const { return tape_->unverifiable; }
 
-Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g) const {
-  if (!tape_->unverifiable.empty()) return {interval::Entire(), true, false, false};
-  const Enclosed v = Run(*tape_, x, q, g);
-  return {v.Range, v.Nan, v.Shape == Continuity::Full, v.Shape != Continuity::None};
+Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g, Form form) const {
+  if (!tape_->unverifiable.empty()) return Reported({interval::Entire(), true, Continuity::None});
+  const bool point = x.Lo == x.Hi && q.Lo == q.Hi;
+  if (form == Form::Centred && tape_->slopes && !point) return CentredEnclosure(*tape_, x, q, g);
+  return Reported(Run(*tape_, x, q, g));
 }
 
 SignBound IntervalExpression::Sign(Interval x, Interval q, const InterpreterGlobals& g) const {
