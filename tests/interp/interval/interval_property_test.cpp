@@ -2,7 +2,8 @@
 // and boxes: every value the reading computes at the ends, the middle, whole
 // numbers, multiples of pi/2 and random full-precision points of a box lies
 // in the enclosure (NaN where it says NaN may occur), and a box claimed
-// continuous holds no jump. ORVANA_INTERVAL_CASES=N raises the number of
+// continuous holds no jump; the centred form holds the values too.
+// ORVANA_INTERVAL_CASES=N raises the number of
 // cases (boxes) from 3000; the run then uses every core and prints how many
 // cases reached the awkward regions.
 #include <algorithm>
@@ -30,15 +31,15 @@ namespace {
 // How many cases reached each awkward region.
 struct Coverage {
   std::atomic<long> cases{0}, binomial{0}, clamp{0}, substitute{0}, subnormal{0}, pieces{0}, nan{0},
-      infinite{0}, oddP{0}, continuous{0}, interrupted{0};
+      infinite{0}, oddP{0}, continuous{0}, centred{0}, interrupted{0};
 
   void Print() const {
     std::printf(
         "interval property: %ld cases; reached: ~ %ld, clamp (code 4) %ld, substitute (codes 1-3) %ld, "
         "subnormal value %ld, piece or code change inside the box %ld, NaN %ld, infinite value %ld, "
-        "P NaN or infinite %ld; claimed continuous %ld; points skipped as too long %ld\n",
+        "P NaN or infinite %ld; claimed continuous %ld; centred form %ld; points skipped as too long %ld\n",
         cases.load(), binomial.load(), clamp.load(), substitute.load(), subnormal.load(), pieces.load(),
-        nan.load(), infinite.load(), oddP.load(), continuous.load(), interrupted.load());
+        nan.load(), infinite.load(), oddP.load(), continuous.load(), centred.load(), interrupted.load());
   }
 };
 
@@ -73,6 +74,8 @@ void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>&
         const BoxGenerator::Side qs = b == 0 ? BoxGenerator::Side{xs.Lo, xs.Lo} : boxes.Next();
         const Interval x{xs.Lo, xs.Hi}, q{qs.Lo, qs.Hi};
         const Enclosure e = enclosed.Evaluate(x, q, Globals(0, p));
+        const Enclosure centred = enclosed.Evaluate(x, q, Globals(0, p), Form::Centred);
+        coverage.centred += centred.HasSlopes;
         ++coverage.cases;
         bool clamp = false, substitute = false, subnormal = false, nan = false, infinite = false;
         bool allFinite = true, interrupted = false;
@@ -90,11 +93,13 @@ void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>&
           nan = nan || std::isnan(v.value);
           infinite = infinite || std::isinf(v.value);
           allFinite = allFinite && std::isfinite(v.value);
-          if (!Holds(e, v.value)) {
+          for (const Enclosure* form : {&e, &centred}) {
+            if (Holds(*form, v.value)) continue;
             std::ostringstream out;
             out.precision(17);
             out << Describe(text, x, q, p) << ": value " << v.value << " at (" << px << ", " << pq
-                << ") outside [" << e.Value.Lo << ", " << e.Value.Hi << "], NaN " << e.MayBeNaN;
+                << ") outside [" << form->Value.Lo << ", " << form->Value.Hi << "], NaN " << form->MayBeNaN
+                << (form == &centred ? " (centred)" : "");
             report(out.str());
           }
         }
@@ -138,6 +143,7 @@ TEST(IntervalExpression, EnclosesEveryComputedValueOnGeneratedCases) {
   EXPECT_GT(coverage.continuous, cases / 10);
   EXPECT_GT(coverage.nan, 0);
   EXPECT_GT(coverage.binomial, 0);
+  EXPECT_GT(coverage.centred, cases / 20);
 }
 
 }  // namespace

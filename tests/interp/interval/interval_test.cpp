@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -288,6 +289,43 @@ TEST(IntervalExpression, ReadsUserFunctionsAsTheReadingBoundsThem) {
   const Enclosure nested = IntervalExpression("F1(X)", users).Evaluate({0, 1}, {0, 0}, Globals(0, 1));
   EXPECT_EQ(nested.Value.Lo, 8);
   EXPECT_EQ(nested.Value.Hi, 8);
+}
+
+// The centred form bounds F by its value at the centre and its slopes, which
+// hold for exact arithmetic; where rounding, not the slope, makes the
+// computed values vary, its error bound must still hold them. Random
+// full-precision points of small boxes where large terms cancel.
+TEST(IntervalExpression, CentredFormHoldsTheComputedValuesWhereTermsCancel) {
+  struct Row {
+    std::string text;
+    double x, q, width;
+    int line = __builtin_LINE();
+  };
+  const Row rows[] = {
+      {"(X+100000000)*(X+100000000)-X*X-200000000*X-10000000000000000", 0, 0, 1e-6},
+      {"X*X*X*X-4*X*X*X+6*X*X-4*X+1", 1, 0, 1e-5},
+      {"(X+1)^3-X^3-3*X^2-3*X-1", 1048576, 0, 1e-3},
+      {"(X-Q)^4-X^4+4*X^3*Q-6*X^2*Q^2+4*X*Q^3-Q^4", 1000, 999, 1e-3},
+      {"COT(X)-COS(X)/SIN(X)+EXP(X)*EXP(0-X)-1", 1, 0, 1e-7},
+      {"(X*X+Q*Q+12*X+9)^2-4*(2*X+3)^3", -3, 0, 1e-4},
+      {"LN(X)*LG(X)-LN(X)^2*0.4342944819033+SQRT(X)*SQRT(X)-X", 7.5, 0, 1e-8},
+  };
+  std::mt19937_64 random(42);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.text);
+    const IntervalExpression enclosed(row.text, UserTexts);
+    const CompiledExpression computed(row.text);
+    const Interval x{row.x - row.width, row.x + row.width}, q{row.q - row.width, row.q + row.width};
+    const Enclosure e = enclosed.Evaluate(x, q, Globals(0, 1), Form::Centred);
+    EXPECT_TRUE(e.HasSlopes);
+    for (int i = 0; i < 2000; ++i) {
+      const double px = x.Lo + std::uniform_real_distribution<double>(0, 1)(random) * (x.Hi - x.Lo);
+      const double pq = q.Lo + std::uniform_real_distribution<double>(0, 1)(random) * (q.Hi - q.Lo);
+      const double v = Compute(computed, px, pq, 1).value;
+      ASSERT_TRUE(Holds(e, v)) << v << " at (" << px << ", " << pq << ") outside [" << e.Value.Lo << ", "
+                               << e.Value.Hi << "]";
+    }
+  }
 }
 
 // One expression, many threads at once: each gets what it gets alone.
