@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "interp/fktint.h"
@@ -33,22 +34,28 @@ struct Enclosure {
   // continuous function, so F computed in exact arithmetic changes sign on
   // the box only through a zero of its own.
   bool SignContinuous = false;
-  // With the centred form, where F is continuous and every step has a
-  // derivative: the ranges of dF/dX and dF/dQ over the box.
+  // Where the mean-value form was taken: the ranges of dF/dX and dF/dQ
+  // over the box, and how far the computed F may lie from the exact one.
   bool HasSlopes = false;
   Interval SlopeX;
   Interval SlopeQ;
+  double SlopeError = 0;
 };
 
-// How an enclosure is formed: step by step over the box (Natural), or also
-// as F at the box's centre plus its derivatives' ranges times the distances,
-// intersected with the first (Centred): about three times the work, and far
-// tighter on small boxes.
-enum class Form : std::uint8_t { Natural, Centred };
+// F at a point (X, Q) of a box, as Evaluate encloses it there.
+struct Anchor {
+  double X = 0;
+  double Q = 0;
+  Interval Value;
+};
 
 // The sign the sign-change tracer reads (value >= 0; NaN reads negative),
 // where the box proves it.
 enum class SignBound : std::uint8_t { Unknown, NonNegative, Negative };
+
+// F over the box x × q from F at an anchor in it and the slopes of an
+// enclosure taken on a box that holds this one.
+Interval AboutAnchor(const Anchor& anchor, Interval x, Interval q, const Enclosure& outer);
 
 class IntervalExpression {
  public:
@@ -66,7 +73,14 @@ class IntervalExpression {
 
   // Thread-safe: many threads may evaluate one expression at once, and no
   // evaluation allocates once a thread has met the expression's size.
-  Enclosure Evaluate(Interval x, Interval q, const InterpreterGlobals& g, Form form = Form::Natural) const;
+  Enclosure Evaluate(Interval x, Interval q, const InterpreterGlobals& g) const;
+
+  // The same, and where that holds 0 while F is continuous on the box and
+  // every step has a derivative, narrowed by the mean-value form about each
+  // anchor: F there plus the ranges of its derivatives times the distances.
+  // That bound shrinks with the square of the box, the first one with the
+  // box; it costs about three more runs.
+  Enclosure Evaluate(Interval x, Interval q, const InterpreterGlobals& g, std::span<const Anchor> anchors) const;
 
   // What Evaluate proves about the sign the tracer reads, for callers that
   // need nothing else.

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <span>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -26,14 +28,14 @@ constexpr QRgb CurveColour = qRgb(0, 0, 255);
 // this side; the tiles still in doubt are what the workers share.
 constexpr std::int32_t TileSide = 16;
 
-// Ranges of up to this many pixels across are enclosed in the centred form,
-// which costs about three plain enclosures and is far tighter on them.
-constexpr std::int32_t CentredSpan = 8;
+// Ranges of up to this many pixels across are narrowed by the mean-value
+// form where their plain enclosure holds 0.
+constexpr std::int32_t MeanValueSpan = 8;
 
 // Inside a pixel, parts are halved up to this depth (a 32nd of the pixel's
 // side), with at most this many enclosures for one pixel, before it counts
 // as undecided.
-constexpr int MaxPartDepth = 10;
+constexpr int MaxPartDepth = 40;
 constexpr int PixelBudget = 64;
 
 enum class Answer : std::uint8_t { Off, On, Undecided };
@@ -116,6 +118,12 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
            {cm + 1, range.C1, rm + 1, range.R1}}};
 }
 
+// F at a point: its enclosure there, and what that proves.
+struct Probe {
+  Anchor at;
+  std::uint8_t sign = NotYet;
+};
+
 // Searches the pixels of one tile with the drawing's globals, which no one
 // writes while a pass runs.
 class TileSearch {
@@ -123,88 +131,165 @@ class TileSearch {
   TileSearch(const Equation& f, const InterpreterGlobals& g, const CurveFamily& family, const PixelRange& tile,
              TileResult& out)
       : f_(f), g_(g), own_(g), family_(family), tile_(tile), out_(out),
-        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {
+        corners_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2))) {
     // A stop request also ends a computed value that would take seconds.
     own_.Interrupt = &DrawingIdle;
   }
 
-  void Run() { Search(tile_, false); }
+  void Run() { Search(tile_, false, nullptr); }
 
  private:
-  // A range whose enclosure holds 0 is split down to its pixels; where an
-  // enclosure shows F continuous in sign, so it is on every part inside.
-  void Search(const PixelRange& range, bool continuous) {
-    const Box box = PixelBox(family_, range);
-    const bool small = range.C1 - range.C0 < CentredSpan && range.R1 - range.R0 < CentredSpan;
-    const Enclosure e = Evaluate(box, small ? Form::Centred : Form::Natural);
-    if (ExcludesZero(e.Value)) return;
-    continuous = continuous || e.SignContinuous;
+  // A range whose enclosure holds 0 is split down to its pixels. Where an
+  // enclosure shows F continuous in sign, so it is on every part inside, and
+  // corners of both signs then show the curve without an enclosure; where it
+  // has slopes, they bound F on every part about that part's corners, and
+  // its error bound makes the computed values at those corners enclosures.
+  void Search(const PixelRange& range, bool continuous, const Enclosure* outer) {
     if (range.SinglePixel()) {
-      const Answer answer = SearchPixel(range.C0, range.R0, box, e, continuous);
+      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer);
       if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
       return;
     }
+    const Box box = PixelBox(family_, range);
+    const bool small = range.C1 - range.C0 < MeanValueSpan && range.R1 - range.R0 < MeanValueSpan;
+    Enclosure e;
+    if (!small || !Finite(box)) {
+      e = Evaluate(box);
+    } else if (outer == nullptr) {
+      e = AboutCentre(box);
+    } else {
+      const Corners corners = CornersOf(box, range, outer);
+      std::uint8_t signs = 0;
+      const bool curve = ShowsCurve(corners, signs);
+      if (continuous && curve) return Descend(range, true, outer);
+      if (!curve && ExcludedAbout(corners, box, *outer)) return;
+      e = Enclose(box, corners);
+    }
+    if (ExcludesZero(e.Value)) return;
+    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer);
+  }
+
+  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer) {
     int parts = 0;
     const std::array<PixelRange, 4> split = Split(range, parts);
-    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous);
+    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer);
   }
 
-  Enclosure Evaluate(const Box& box, Form form = Form::Natural) {
+  Enclosure Evaluate(const Box& box) {
     ++out_.evaluations;
-    return f_.enclosed.Evaluate(box.X, box.Q, g_, form);
+    return f_.enclosed.Evaluate(box.X, box.Q, g_);
   }
 
-  // The corners settle most pixels the curve crosses. The rest are halved
-  // until every part is excluded, or a part on which F is continuous in
-  // sign shows both signs, or the budget is spent.
-  Answer SearchPixel(std::int32_t c, std::int32_t r, const Box& box, const Enclosure& e, bool continuous) {
-    if (!Finite(box)) return Answer::Undecided;
+  // The plain enclosure, and where that holds 0, the mean-value form about
+  // the given points of the box.
+  Enclosure Evaluate(const Box& box, std::span<const Anchor> anchors) {
+    ++out_.evaluations;
+    return f_.enclosed.Evaluate(box.X, box.Q, g_, anchors);
+  }
+
+  // About the centre, for a box with no slopes around it yet.
+  Enclosure AboutCentre(const Box& box) {
+    const Enclosure e = Evaluate(box);
+    if (!e.Continuous || ExcludesZero(e.Value)) return e;
+    const Probe centre = ProbeAt(Midpoint(box.X), Midpoint(box.Q), nullptr);
+    return Evaluate(box, std::span(&centre.at, 1));
+  }
+
+  // The four corners of a range of the tile, which neighbours share.
+  using Corners = std::array<const Probe*, 4>;
+  Corners CornersOf(const Box& box, const PixelRange& range, const Enclosure* outer) {
+    const std::int32_t k0 = range.C0 - tile_.C0, k1 = range.C1 - tile_.C0 + 1;
+    const std::int32_t m0 = range.R0 - tile_.R0, m1 = range.R1 - tile_.R0 + 1;
+    return {&Corner(k0, m0, box.X.Lo, box.Q.Hi, outer), &Corner(k1, m0, box.X.Hi, box.Q.Hi, outer),
+            &Corner(k0, m1, box.X.Lo, box.Q.Lo, outer), &Corner(k1, m1, box.X.Hi, box.Q.Lo, outer)};
+  }
+
+  static bool ShowsCurve(const Corners& corners, std::uint8_t& signs) {
+    for (const Probe* corner : corners)
+      if (Proves(corner->sign, signs)) return true;
+    return false;
+  }
+
+  Enclosure Enclose(const Box& box, const Corners& corners) {
+    const std::array<Anchor, 4> anchors{corners[0]->at, corners[1]->at, corners[2]->at, corners[3]->at};
+    return Evaluate(box, anchors);
+  }
+
+  // F on a box inside `outer`, from its corners and the slopes there.
+  static bool ExcludedAbout(const Corners& corners, const Box& box, const Enclosure& outer) {
+    Interval bound{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const Probe* corner : corners) {
+      const Interval about = AboutAnchor(corner->at, box.X, box.Q, outer);
+      bound = {std::max(bound.Lo, about.Lo), std::min(bound.Hi, about.Hi)};
+    }
+    return ExcludesZero(bound);
+  }
+
+  // Where F is continuous in sign on a range holding the pixel, its corners
+  // settle most pixels the curve crosses, and the slopes of a range holding
+  // it most of those beside the curve. The rest are halved until every part
+  // is excluded, or a part on which F is continuous in sign shows both
+  // signs, or the budget is spent.
+  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer) {
+    const Box box = PixelBox(family_, {c, c, r, r});
+    if (!Finite(box)) return ExcludesZero(Evaluate(box).Value) ? Answer::Off : Answer::Undecided;
+    // Without slopes around, corners cost full enclosures: exclude first.
+    if (outer == nullptr && ExcludesZero(Evaluate(box).Value)) return Answer::Off;
+    const Corners corners = CornersOf(box, {c, c, r, r}, outer);
     std::uint8_t signs = 0;
-    if (continuous && ProbeCorners(c, r, box, signs)) return Answer::On;
+    const bool curve = ShowsCurve(corners, signs);
+    if (continuous && curve) return Answer::On;
+    if (!curve && outer != nullptr && ExcludedAbout(corners, box, *outer)) return Answer::Off;
+    const Enclosure e = Enclose(box, corners);
+    if (ExcludesZero(e.Value)) return Answer::Off;
+    if (!continuous && e.SignContinuous) {
+      if (curve) return Answer::On;
+      continuous = true;
+    }
     budget_ = PixelBudget;
-    return SearchParts(box, e, 0, continuous ? &signs : nullptr);
+    return SearchParts(box, e, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
   }
 
   // `scope` collects the signs seen on a part on which F is continuous in
   // sign, for the parts inside it too; none where no such part holds this one.
-  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope) {
+  // `outer` is the innermost box around with slopes.
+  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope, const Enclosure* outer) {
     if (depth == MaxPartDepth || budget_ <= 0) return Answer::Undecided;
     Answer answer = Answer::Off;
     for (const Box& part : Halves(box, e)) {
       --budget_;
-      const Enclosure inner = Evaluate(part, Form::Centred);
+      Enclosure inner = Evaluate(part);
       if (ExcludesZero(inner.Value)) continue;
       std::uint8_t own = 0;
       std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
-      if (signs != nullptr && ProbePart(part, inner, *signs)) return Answer::On;
-      const Answer found = SearchParts(part, inner, depth + 1, signs);
+      const Probe centre = ProbeAt(Midpoint(part.X), Midpoint(part.Q), outer);
+      if (signs != nullptr && Proves(centre.sign, *signs)) return Answer::On;
+      if (inner.Continuous) inner = Evaluate(part, std::span(&centre.at, 1));
+      if (ExcludesZero(inner.Value)) continue;
+      const Enclosure* around = inner.HasSlopes ? &inner : outer;
+      if (signs != nullptr && ProbeExtremes(part, inner, *signs, around)) return Answer::On;
+      const Answer found = SearchParts(part, inner, depth + 1, signs, around);
       if (found == Answer::On) return Answer::On;
       if (found == Answer::Undecided) answer = Answer::Undecided;
     }
     return answer;
   }
 
-  // The centre of a part, and where its slopes show F monotone in both
-  // variables, the corners where F is least and greatest.
-  bool ProbePart(const Box& part, const Enclosure& e, std::uint8_t& signs) {
-    if (Proves(SignAt(Midpoint(part.X), Midpoint(part.Q)), signs)) return true;
+  // Where a part's slopes show F monotone in both variables, the corners
+  // where F is least and greatest.
+  bool ProbeExtremes(const Box& part, const Enclosure& e, std::uint8_t& signs, const Enclosure* outer) {
     if (!e.HasSlopes || !ExcludesZero(e.SlopeX) || !ExcludesZero(e.SlopeQ)) return false;
     const bool upX = e.SlopeX.Lo > 0, upQ = e.SlopeQ.Lo > 0;
-    return Proves(SignAt(upX ? part.X.Lo : part.X.Hi, upQ ? part.Q.Lo : part.Q.Hi), signs) ||
-           Proves(SignAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo), signs);
+    return Proves(ProbeAt(upX ? part.X.Lo : part.X.Hi, upQ ? part.Q.Lo : part.Q.Hi, outer).sign, signs) ||
+           Proves(ProbeAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo, outer).sign, signs);
   }
 
-  // A corner is shared by up to four pixels of the tile and evaluated once.
-  bool ProbeCorners(std::int32_t c, std::int32_t r, const Box& box, std::uint8_t& signs) {
-    const std::int32_t columns = tile_.C1 - tile_.C0 + 2;
-    for (const auto& [right, lower] : {std::pair{0, 1}, {1, 0}, {0, 0}, {1, 1}}) {
-      const std::int32_t k = c - tile_.C0 + right;
-      const std::int32_t m = r - tile_.R0 + lower;
-      std::uint8_t& sign = cornerSigns_[static_cast<std::size_t>(m * columns + k)];
-      if (sign == NotYet) sign = SignAt(right ? box.X.Hi : box.X.Lo, lower ? box.Q.Lo : box.Q.Hi);
-      if (Proves(sign, signs)) return true;
-    }
-    return false;
+  // Corner (k, m) of the tile's grid, counted from its upper left, at (x, q):
+  // shared by up to four pixels and probed once.
+  const Probe& Corner(std::int32_t k, std::int32_t m, double x, double q, const Enclosure* outer) {
+    Probe& probe = corners_[static_cast<std::size_t>(m * (tile_.C1 - tile_.C0 + 2) + k)];
+    if (probe.sign == NotYet) probe = ProbeAt(x, q, outer);
+    return probe;
   }
 
   // True when this point, with the signs seen before, proves a zero.
@@ -215,12 +300,26 @@ class TileSearch {
   }
 
   // A sign the enclosure proves holds for the computed and the exact F; a
-  // zero only the computed value can show.
-  std::uint8_t SignAt(double x, double q) {
-    const Enclosure value = Evaluate({{x, x}, {q, q}});
-    if (!value.MayBeNaN && value.Value.Lo > 0) return Positive;
-    if (!value.MayBeNaN && value.Value.Hi < 0) return Negative;
-    return Computed(x, q) == 0 ? Zero : NoSign;
+  // zero only the computed value can show. Inside a box with slopes the
+  // computed value, widened by that box's bound on its distance from the
+  // exact one, is an enclosure at a fraction of the cost; where that bound
+  // is too coarse to show a sign, the point's own enclosure is taken.
+  Probe ProbeAt(double x, double q, const Enclosure* outer) {
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    Probe probe{{x, q, {}}, NoSign};
+    const double v = outer != nullptr ? Computed(x, q) : 1;
+    if (outer != nullptr && std::fabs(v) > outer->SlopeError) {
+      probe.at.Value = {std::nextafter(v - outer->SlopeError, -Infinity),
+                        std::nextafter(v + outer->SlopeError, Infinity)};
+      probe.sign = probe.at.Value.Lo > 0 ? Positive : probe.at.Value.Hi < 0 ? Negative : NoSign;
+      if (probe.sign != NoSign) return probe;
+    }
+    const Enclosure e = Evaluate({{x, x}, {q, q}});
+    probe.at.Value = e.Value;
+    if (!e.MayBeNaN && e.Value.Lo > 0) probe.sign = Positive;
+    else if (!e.MayBeNaN && e.Value.Hi < 0) probe.sign = Negative;
+    else if ((outer != nullptr ? v : Computed(x, q)) == 0) probe.sign = Zero;
+    return probe;
   }
 
   // F as EvalExpression computes it, from the curve's P: a ";" in the
@@ -237,7 +336,7 @@ class TileSearch {
   const CurveFamily& family_;
   const PixelRange tile_;
   TileResult& out_;
-  std::vector<std::uint8_t> cornerSigns_;  // NotYet until a pixel asks
+  std::vector<Probe> corners_;  // NotYet until a pixel asks
   int budget_ = 0;  // enclosures left for the pixel being searched
 };
 

@@ -267,32 +267,29 @@ Workspace& Space(std::size_t n) {
   return space;
 }
 
-// The value of the tape over the box, and with `slope` its slope too.
-Enclosed Run(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g, Slope* slope = nullptr) {
+// The value of the tape over the box; its steps' values stay in the
+// thread's workspace for Slopes.
+Enclosed Run(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g) {
   if (tape.result < 0) return Constant(0);
   Flow f;
   f.P = Constant(g.ParamP);
   f.Q = q;
   const Enclosed xs = Coordinate(x);
   const Enclosed qs = Coordinate(q);
-  Workspace& space = Space(tape.steps.size());
-  Enclosed* slots = space.slots.data();
-  const std::size_t n = tape.steps.size();
-  if (slope == nullptr) {
-    for (std::size_t i = 0; i < n; ++i) slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
-    return slots[tape.result];
-  }
-  Slope* slopes = space.slopes.data();
-  Slope p = interval::ConstantSlope();
-  for (std::size_t i = 0; i < n; ++i) {
-    slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
-    slopes[i] = SlopeStep(tape.steps[i], slots, slopes, slots[i], p);
-  }
-  *slope = slopes[tape.result];
+  Enclosed* slots = Space(tape.steps.size()).slots.data();
+  for (std::size_t i = 0; i < tape.steps.size(); ++i) slots[i] = RunStep(tape.steps[i], slots, xs, qs, g, f);
   return slots[tape.result];
 }
 
-double Middle(Interval a) { return std::clamp(0.5 * a.Lo + 0.5 * a.Hi, a.Lo, a.Hi); }
+// The slope of the value Run just computed, from the values it left.
+Slope Slopes(const Recording& tape) {
+  Workspace& space = Space(tape.steps.size());
+  const Enclosed* slots = space.slots.data();
+  Slope* slopes = space.slopes.data();
+  Slope p = interval::ConstantSlope();
+  for (std::size_t i = 0; i < tape.steps.size(); ++i) slopes[i] = SlopeStep(tape.steps[i], slots, slopes, slots[i], p);
+  return slopes[tape.result];
+}
 
 Enclosure Reported(const Enclosed& v) {
   Enclosure e;
@@ -303,21 +300,7 @@ Enclosure Reported(const Enclosed& v) {
   return e;
 }
 
-// The natural enclosure, narrowed by the centred form where F has a slope.
-Enclosure CentredEnclosure(const Recording& tape, Interval x, Interval q, const InterpreterGlobals& g) {
-  Slope slope;
-  const Enclosed v = Run(tape, x, q, g, &slope);
-  Enclosure e = Reported(v);
-  if (!slope.Known || !e.Continuous) return e;
-  const double cx = Middle(x), cq = Middle(q);
-  const Enclosed centre = Run(tape, {cx, cx}, {cq, cq}, g);
-  const Interval c = interval::Centred(centre.Range, slope, x, cx, q, cq);
-  e.Value = {std::max(e.Value.Lo, c.Lo), std::min(e.Value.Hi, c.Hi)};
-  e.HasSlopes = true;
-  e.SlopeX = slope.X;
-  e.SlopeQ = slope.Q;
-  return e;
-}
+bool HoldsZero(Interval a) { return a.Lo <= 0 && a.Hi >= 0; }
 
 }  // namespace
 
@@ -336,11 +319,31 @@ IntervalExpression& IntervalExpression::operator=(IntervalExpression&&) noexcept
 
 const std::string& IntervalExpression::Unverifiable() const { return tape_->unverifiable; }
 
-Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g, Form form) const {
+Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g) const {
   if (!tape_->unverifiable.empty()) return Reported({interval::Entire(), true, Continuity::None});
-  const bool point = x.Lo == x.Hi && q.Lo == q.Hi;
-  if (form == Form::Centred && tape_->slopes && !point) return CentredEnclosure(*tape_, x, q, g);
   return Reported(Run(*tape_, x, q, g));
+}
+
+Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g,
+                                       std::span<const Anchor> anchors) const {
+  Enclosure e = Evaluate(x, q, g);
+  if (anchors.empty() || !tape_->slopes || !e.Continuous || !HoldsZero(e.Value)) return e;
+  const Slope slope = Slopes(*tape_);
+  if (!slope.Known) return e;
+  for (const Anchor& a : anchors) {
+    const Interval c = interval::Centred(a.Value, slope, x, a.X, q, a.Q);
+    e.Value = {std::max(e.Value.Lo, c.Lo), std::min(e.Value.Hi, c.Hi)};
+  }
+  e.HasSlopes = true;
+  e.SlopeX = slope.X;
+  e.SlopeQ = slope.Q;
+  e.SlopeError = slope.Error;
+  return e;
+}
+
+Interval AboutAnchor(const Anchor& anchor, Interval x, Interval q, const Enclosure& outer) {
+  const Slope slope{outer.SlopeX, outer.SlopeQ, outer.SlopeError, true};
+  return interval::Centred(anchor.Value, slope, x, anchor.X, q, anchor.Q);
 }
 
 SignBound IntervalExpression::Sign(Interval x, Interval q, const InterpreterGlobals& g) const {

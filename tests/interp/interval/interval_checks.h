@@ -60,6 +60,14 @@ inline std::string Describe(const std::string& text, Interval x, Interval q, dou
   return out.str();
 }
 
+// The enclosure narrowed by the mean-value form about the box's centre.
+inline Enclosure Centred(const IntervalExpression& f, Interval x, Interval q, const InterpreterGlobals& g) {
+  const double cx = std::clamp(0.5 * x.Lo + 0.5 * x.Hi, x.Lo, x.Hi);
+  const double cq = std::clamp(0.5 * q.Lo + 0.5 * q.Hi, q.Lo, q.Hi);
+  const Anchor centre{cx, cq, f.Evaluate({cx, cx}, {cq, cq}, g).Value};
+  return f.Evaluate(x, q, g, std::span(&centre, 1));
+}
+
 inline bool Holds(const Enclosure& e, double v) {
   return std::isnan(v) ? e.MayBeNaN : e.Value.Lo <= v && v <= e.Value.Hi;
 }

@@ -74,7 +74,7 @@ void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>&
         const BoxGenerator::Side qs = b == 0 ? BoxGenerator::Side{xs.Lo, xs.Lo} : boxes.Next();
         const Interval x{xs.Lo, xs.Hi}, q{qs.Lo, qs.Hi};
         const Enclosure e = enclosed.Evaluate(x, q, Globals(0, p));
-        const Enclosure centred = enclosed.Evaluate(x, q, Globals(0, p), Form::Centred);
+        const Enclosure centred = Centred(enclosed, x, q, Globals(0, p));
         coverage.centred += centred.HasSlopes;
         ++coverage.cases;
         bool clamp = false, substitute = false, subnormal = false, nan = false, infinite = false;

@@ -316,7 +316,7 @@ TEST(IntervalExpression, CentredFormHoldsTheComputedValuesWhereTermsCancel) {
     const IntervalExpression enclosed(row.text, UserTexts);
     const CompiledExpression computed(row.text);
     const Interval x{row.x - row.width, row.x + row.width}, q{row.q - row.width, row.q + row.width};
-    const Enclosure e = enclosed.Evaluate(x, q, Globals(0, 1), Form::Centred);
+    const Enclosure e = Centred(enclosed, x, q, Globals(0, 1));
     EXPECT_TRUE(e.HasSlopes);
     for (int i = 0; i < 2000; ++i) {
       const double px = x.Lo + std::uniform_real_distribution<double>(0, 1)(random) * (x.Hi - x.Lo);
