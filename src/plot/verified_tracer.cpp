@@ -32,11 +32,13 @@ constexpr std::int32_t TileSide = 16;
 // form where their plain enclosure holds 0.
 constexpr std::int32_t MeanValueSpan = 8;
 
-// Inside a pixel, parts are halved up to this depth (a 32nd of the pixel's
-// side), with at most this many enclosures for one pixel, before it counts
-// as undecided.
+// Inside a pixel, parts are halved up to this depth (2^-20 of the pixel's
+// side, where a curve runs along an edge), with at most this many
+// enclosures for one pixel, before it counts as undecided.
 constexpr int MaxPartDepth = 40;
 constexpr int PixelBudget = 64;
+// Parts on which F may jump are halved to an eighth of the pixel's side.
+constexpr int JumpDepth = 6;
 
 enum class Answer : std::uint8_t { Off, On, Undecided };
 
@@ -262,10 +264,17 @@ class TileSearch {
       if (ExcludesZero(inner.Value)) continue;
       std::uint8_t own = 0;
       std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
-      const Probe centre = ProbeAt(Midpoint(part.X), Midpoint(part.Q), outer);
-      if (signs != nullptr && Proves(centre.sign, *signs)) return Answer::On;
-      if (inner.Continuous) inner = Evaluate(part, std::span(&centre.at, 1));
-      if (ExcludesZero(inner.Value)) continue;
+      // A jump inside may lie anywhere: halving seldom isolates it.
+      if (signs == nullptr && depth + 1 >= JumpDepth) {
+        answer = Answer::Undecided;
+        continue;
+      }
+      if (signs != nullptr || inner.Continuous) {
+        const Probe centre = ProbeAt(Midpoint(part.X), Midpoint(part.Q), outer);
+        if (signs != nullptr && Proves(centre.sign, *signs)) return Answer::On;
+        if (inner.Continuous) inner = Evaluate(part, std::span(&centre.at, 1));
+        if (ExcludesZero(inner.Value)) continue;
+      }
       const Enclosure* around = inner.HasSlopes ? &inner : outer;
       if (signs != nullptr && ProbeExtremes(part, inner, *signs, around)) return Answer::On;
       const Answer found = SearchParts(part, inner, depth + 1, signs, around);
@@ -274,6 +283,7 @@ class TileSearch {
     }
     return answer;
   }
+
 
   // Where a part's slopes show F monotone in both variables, the corners
   // where F is least and greatest.
@@ -318,7 +328,7 @@ class TileSearch {
     probe.at.Value = e.Value;
     if (!e.MayBeNaN && e.Value.Lo > 0) probe.sign = Positive;
     else if (!e.MayBeNaN && e.Value.Hi < 0) probe.sign = Negative;
-    else if ((outer != nullptr ? v : Computed(x, q)) == 0) probe.sign = Zero;
+    else if (e.Value.Lo <= 0 && e.Value.Hi >= 0 && (outer != nullptr ? v : Computed(x, q)) == 0) probe.sign = Zero;
     return probe;
   }
 
