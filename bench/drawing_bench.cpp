@@ -77,14 +77,13 @@ void DrawOnAllCores(benchmark::State& state, const DrawingCase* drawing) {
 
 TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image) {
   HeadlessPlatform platform(fields);
-  DrawContext context{.Window = platform};
+  DrawContext context{.Window = platform, .Interpreter = Globals()};
   context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
   context.OffscreenImage.fill(Qt::white);
   context.RefreshInterval = platform.CounterFrequency() / 2;
   context.LastRefresh = platform.ReadCounter();
-  ZoomFactor = 1.0;
-  SetUpViewport(context, -6, 6);
-  const TraceSummary summary = TraceCurves(context.OffscreenImage, context, options);
+  SetUpViewport(context, -6, 6, {});
+  const TraceSummary summary = TraceCurves(context, options);
   image = context.OffscreenImage;
   return summary;
 }

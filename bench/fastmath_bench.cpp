@@ -35,17 +35,18 @@ struct Grid {
 const Grid& Points() {
   static const Grid grid = [] {
     HeadlessPlatform platform;
-    DrawContext context{.Window = platform};
+    InterpreterGlobals state;
+    DrawContext context{.Window = platform, .Interpreter = state};
     context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
-    ZoomFactor = 1.0;
-    SetUpViewport(context, -6, 6);
-    const Extended dx = static_cast<Extended>(ViewXRange) / 755;
-    const Extended dy = static_cast<Extended>(ViewYRange) / 681;
+    SetUpViewport(context, -6, 6, {});
+    const WorldView& view = context.View;
+    const Extended dx = static_cast<Extended>(view.XRange) / 755;
+    const Extended dy = static_cast<Extended>(view.YRange) / 681;
     Grid g;
     for (int c = 1; c <= 755; c += 8) {
       for (int r = 1; r <= 681; r += 3) {
-        g.x.push_back(Stored(c * dx + ViewXMin));
-        g.y.push_back(Stored(ViewYMax - r * dy));
+        g.x.push_back(Stored(c * dx + view.XMin));
+        g.y.push_back(Stored(view.YMax - r * dy));
       }
     }
     return g;

@@ -42,16 +42,17 @@ struct Grid {
 
 Grid ColumnPassGrid() {
   HeadlessPlatform platform;
-  DrawContext context{.Window = platform};
+  InterpreterGlobals g;
+  DrawContext context{.Window = platform, .Interpreter = g};
   context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
-  ZoomFactor = 1.0;
-  SetUpViewport(context, -6, 6);
-  const long double dx = static_cast<long double>(ViewXRange) / 755;
-  const long double dy = static_cast<long double>(ViewYRange) / 681;
+  SetUpViewport(context, -6, 6, {});
+  const WorldView& view = context.View;
+  const long double dx = static_cast<long double>(view.XRange) / 755;
+  const long double dy = static_cast<long double>(view.YRange) / 681;
   Grid grid;
-  for (int c = 1; c <= 755; ++c) grid.everyX.push_back(static_cast<double>(c * dx + ViewXMin));
+  for (int c = 1; c <= 755; ++c) grid.everyX.push_back(static_cast<double>(c * dx + view.XMin));
   for (int c = 1; c <= 755; c += ColumnStride) grid.xs.push_back(grid.everyX[static_cast<std::size_t>(c - 1)]);
-  for (int r = 1; r <= 681; r += 3) grid.ys.push_back(static_cast<double>(ViewYMax - r * dy));
+  for (int r = 1; r <= 681; r += 3) grid.ys.push_back(static_cast<double>(view.YMax - r * dy));
   return grid;
 }
 

@@ -91,11 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t switches = data[0];
   FuzzPlatform platform(ReadFields({reinterpret_cast<const char*>(data + 1), size - 1}, switches & 1));
-  Globals() = InterpreterGlobals{};
-  ZoomFactor = ZoomChoice(switches >> 3);
+  InterpreterGlobals g;
   DrawingIdle = 0;
   TheWatchdog().Arm();
-  RunDrawing(platform, Sizes[(switches >> 1) & 3]);
+  RunDrawing(platform, g, {.Size = Sizes[(switches >> 1) & 3], .View = {.Zoom = ZoomChoice(switches >> 3)}});
   TheWatchdog().Disarm();
   DrawingIdle = 1;
   return 0;

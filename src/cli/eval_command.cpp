@@ -70,7 +70,7 @@ int RunEval(const EvalOptions& options) {
   InterpreterGlobals& g = Globals();
   g.VarQ = options.q;
   g.ParamP = options.p;
-  ApplyUserDefinitions(InWindows1252(options.definitions));
+  ApplyUserDefinitions(InWindows1252(options.definitions), g);
   if (options.jsonl) return RunJsonLines();
   if (!options.expressions.empty()) {
     for (const auto& e : options.expressions) PrintResult(e, options.x);

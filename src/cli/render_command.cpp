@@ -93,12 +93,12 @@ QSize ParseSize(const std::string& text) {
 
 // The zoom buttons' presses from 1.0, or a factor given outright.
 double ChooseZoom(const RenderOptions& options) {
-  ZoomFactor = options.zoom.value_or(1.0);
-  for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(ZoomFactor); ++i) ZoomIn();
-  for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(ZoomFactor); ++i) ZoomOut();
-  if (!std::isnormal(ZoomFactor) || ZoomFactor < 0)
+  double zoom = options.zoom.value_or(1.0);
+  for (unsigned i = 0; i < options.zoomIn.value_or(0) && std::isnormal(zoom); ++i) zoom = ZoomedIn(zoom);
+  for (unsigned i = 0; i < options.zoomOut.value_or(0) && std::isfinite(zoom); ++i) zoom = ZoomedOut(zoom);
+  if (!std::isnormal(zoom) || zoom < 0)
     throw CLI::ValidationError("zoom", "the zoom factor must be a positive finite number");
-  return ZoomFactor;
+  return zoom;
 }
 
 // As the equation field does on typing: a to z become upper case. UTF-8.
@@ -149,17 +149,18 @@ json ReadingFailures(const std::string& equation, const std::string& typed) {
   return list;
 }
 
-json Summary(const std::string& equation, const std::string& typed, const Drawing& drawing, bool verified,
-             double elapsedMs) {
+json Summary(const std::string& equation, const std::string& typed, const Drawing& drawing, double zoom,
+             bool verified, double elapsedMs) {
   const HitBox& box = drawing.Trace.LastHitBox;
+  const WorldView& view = drawing.View;
   json summary{
       {"equation", Windows1252ToUtf8(equation)},
       {"reading_failures", ReadingFailures(equation, typed)},
-      {"zoom", Number(ZoomFactor)},
+      {"zoom", Number(zoom)},
       {"width", drawing.Image.width()},
       {"height", drawing.Image.height()},
-      {"view", {{"x_min", Number(ViewXMin)}, {"x_max", Number(ViewXMax)},
-                {"y_min", Number(ViewYMin)}, {"y_max", Number(ViewYMax)}}},
+      {"view", {{"x_min", Number(view.XMin)}, {"x_max", Number(view.XMax)},
+                {"y_min", Number(view.YMin)}, {"y_max", Number(view.YMax)}}},
       {"hitbox", {{"min_column", box.MinColumn}, {"max_column", box.MaxColumn},
                   {"min_row", box.MinRow}, {"max_row", box.MaxRow}}},
       {"curves", drawing.Trace.Curves},
@@ -194,7 +195,7 @@ void RunRender(const RenderOptions& options) {
   if (options.output.empty() && !options.json)
     throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json or both");
   const QSize size = ParseSize(options.size);
-  ChooseZoom(options);
+  const double zoom = ChooseZoom(options);
   const FieldValues fields = FieldsFor(options);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
@@ -206,9 +207,11 @@ void RunRender(const RenderOptions& options) {
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
   LoadAxesFont();
   const auto start = std::chrono::steady_clock::now();
-  ApplyUserDefinitions(InWindows1252(options.definitions));
+  InterpreterGlobals& g = Globals();
+  ApplyUserDefinitions(InWindows1252(options.definitions), g);
   DrawingIdle = 0;
-  const Drawing drawing = RunDrawing(platform, size, {.Verified = options.verified});
+  const Drawing drawing =
+      RunDrawing(platform, g, {.Size = size, .View = {.Zoom = zoom}, .Options = {.Verified = options.verified}});
   DrawingIdle = 1;
   if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
@@ -219,7 +222,8 @@ void RunRender(const RenderOptions& options) {
     throw CLI::RuntimeError(1);
   }
   if (options.json)
-    std::cout << Summary(fields.Equation, TypedEquation(options), drawing, options.verified, elapsed.count()).dump(2)
+    std::cout << Summary(fields.Equation, TypedEquation(options), drawing, zoom, options.verified, elapsed.count())
+                     .dump(2)
               << '\n';
 }
 

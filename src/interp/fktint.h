@@ -11,9 +11,9 @@ namespace orvana {
 
 inline constexpr double OverflowLimit = 1e10;
 
-// The interpreter's globals. One instance serves the whole program; a thread
-// that evaluates on its own (a parallel tracer worker) binds a private one
-// with GlobalsScope so that no two threads ever share them.
+// The interpreter's globals. Every evaluation is handed the instance it reads
+// and writes; one thread at a time may use an instance, so a thread that
+// evaluates on its own (a tracer worker) works on a copy.
 struct InterpreterGlobals {
   std::uint8_t EvalError = 0;
   double ParamP = 0;
@@ -32,24 +32,16 @@ struct InterpreterGlobals {
 
 struct EvaluationInterrupted {};
 
-// The globals bound to the calling thread (the program's instance unless a
-// GlobalsScope is active on this thread).
+// The program's instance: what a person's session keeps from one drawing or
+// evaluation to the next (P, the seed, F1..F5, K1..K5).
 InterpreterGlobals& Globals();
 
-// Binds `own` to the calling thread for the scope's lifetime.
-class GlobalsScope {
- public:
-  explicit GlobalsScope(InterpreterGlobals& own);
-  ~GlobalsScope();
-  GlobalsScope(const GlobalsScope&) = delete;
-  GlobalsScope& operator=(const GlobalsScope&) = delete;
+// Value of the expression `text` (Windows-1252, upper case) at X = x, with g
+// as the interpreter's globals. Always returns a number; failures are
+// reported in g.EvalError.
+double EvalExpression(const std::string& text, double x, InterpreterGlobals& g);
 
- private:
-  InterpreterGlobals* previous_;
-};
-
-// Value of the expression `text` (Windows-1252, upper case) at X = x.
-// Always returns a number; failures are reported in Globals().EvalError.
+// The same with the program's instance.
 double EvalExpression(const std::string& text, double x);
 
 }  // namespace orvana

@@ -86,13 +86,14 @@ std::int32_t TextWidth(const QPainter& canvas, const QString& text) {
 void DrawCross(QPainter& canvas, const DrawContext& context) {
   const std::int32_t w = context.SurfaceWidth;
   const std::int32_t h = context.SurfaceHeight;
-  if (static_cast<long double>(ViewXMin) * ViewXMax <= 0) {
+  const WorldView& view = context.View;
+  if (static_cast<long double>(view.XMin) * view.XMax <= 0) {
     DrawArrow(canvas, context.OriginColumn, h - 10, context.OriginColumn, 10);
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::NoBrush);
     DrawLetter(canvas, context.OriginColumn - 10 - TextWidth(canvas, "Y"), 10, "Y");
   }
-  if (static_cast<long double>(ViewYMin) * ViewYMax <= 0) {
+  if (static_cast<long double>(view.YMin) * view.YMax <= 0) {
     DrawArrow(canvas, 10, context.OriginRow, w - 10, context.OriginRow);
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::NoBrush);
@@ -104,11 +105,11 @@ void DrawCross(QPainter& canvas, const DrawContext& context) {
 }  // namespace
 
 TickStep XTickStep(const DrawContext& context) {
-  return FindTickStep(ViewXRange, MaxColumnGap, ColumnOf(context));
+  return FindTickStep(context.View.XRange, MaxColumnGap, ColumnOf(context));
 }
 
 TickStep YTickStep(const DrawContext& context) {
-  return FindTickStep(ViewYRange, MaxRowGap, RowOf(context));
+  return FindTickStep(context.View.YRange, MaxRowGap, RowOf(context));
 }
 
 std::vector<std::int32_t> GridColumns(const DrawContext& context) {

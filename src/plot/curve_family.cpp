@@ -1,25 +1,46 @@
 #include "plot/curve_family.h"
 
+#include <algorithm>
+
+#include "interp/compiled.h"
 #include "plot/platform.h"
-#include "plot/tracer.h"
 
 namespace orvana {
 
-CurveFamily ReadCurveFamily(Platform& window, const QImage& image, InterpreterGlobals& g) {
+double ReadNumberField(std::string text, InterpreterGlobals& g) {
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch == ',') ch = '.';
+  }
+  g.EvalError = 0;
+  const double value = CompiledExpression(text).Evaluate(1.0, g);
+  return g.EvalError != 0 ? 0.0 : value;
+}
+
+std::string SampledEquation(std::string equation) {
+  std::replace(equation.begin(), equation.end(), 'Y', 'Q');
+  return equation;
+}
+
+CurveFamily ReadCurveFamily(DrawContext& context) {
+  Platform& window = context.Window;
+  InterpreterGlobals& g = context.Interpreter;
   CurveFamily family;
   family.Text = window.FieldText(InputField::Equation);
-  g.ParamP = ReadNumberField(window.FieldText(InputField::ParamStart));
-  family.End = ReadNumberField(window.FieldText(InputField::ParamEnd));
-  family.Step = ReadNumberField(window.FieldText(InputField::ParamStep));
+  g.ParamP = ReadNumberField(window.FieldText(InputField::ParamStart), g);
+  family.End = ReadNumberField(window.FieldText(InputField::ParamEnd), g);
+  family.Step = ReadNumberField(window.FieldText(InputField::ParamStep), g);
   if (family.Step < 0.01L) {
     family.Step = 0.1;
     window.SetStepFieldText("0.1");
   }
   if (!window.FamilyChecked()) family.End = g.ParamP;
-  family.Width = image.width();
-  family.Height = image.height();
-  family.Dx = static_cast<long double>(ViewXRange) / family.Width;
-  family.Dy = static_cast<long double>(ViewYRange) / family.Height;
+  family.Width = context.OffscreenImage.width();
+  family.Height = context.OffscreenImage.height();
+  family.Dx = static_cast<long double>(context.View.XRange) / family.Width;
+  family.Dy = static_cast<long double>(context.View.YRange) / family.Height;
+  family.XMin = context.View.XMin;
+  family.YMax = context.View.YMax;
   return family;
 }
 

@@ -8,11 +8,20 @@
 
 #include "interp/fktint.h"
 #include "plot/draw_context.h"
-#include "plot/viewport.h"
 
 namespace orvana {
 
 class Platform;
+
+inline constexpr QRgb CurveColour = qRgb(0, 0, 255);
+
+// A numeric field's text evaluated at X = 1 (lower case and a decimal comma
+// accepted); 0 when it cannot be read.
+double ReadNumberField(std::string text, InterpreterGlobals& g);
+
+// The equation as the tracers evaluate it: every Y read as the variable Q.
+// No function name contains Y, so this reaches only the variable.
+std::string SampledEquation(std::string equation);
 
 struct CurveFamily {
   std::string Text;  // the equation as typed
@@ -22,17 +31,20 @@ struct CurveFamily {
   std::int32_t Height = 0;
   double Dx = 0;
   double Dy = 0;
+  double XMin = 0;  // the view's left and upper edge
+  double YMax = 0;
 
   // Sample (c, r), columns and rows counted from 1; stored values, rounded
   // once from long double.
-  double SampleX(std::int32_t c) const { return c * static_cast<long double>(Dx) + ViewXMin; }
-  double SampleY(std::int32_t r) const { return ViewYMax - r * static_cast<long double>(Dy); }
+  double SampleX(std::int32_t c) const { return c * static_cast<long double>(Dx) + XMin; }
+  double SampleY(std::int32_t r) const { return YMax - r * static_cast<long double>(Dy); }
 };
 
-// Reads the fields into g.ParamP and the family. They are expressions that
-// may use P, so the order is part of their meaning: the start sees the
-// previous P, the end and the step see the start.
-CurveFamily ReadCurveFamily(Platform& window, const QImage& image, InterpreterGlobals& g);
+// Reads the fields into g.ParamP and the family, for the context's image and
+// view. The fields are expressions that may use P, so the order is part of
+// their meaning: the start sees the previous P, the end and the step see the
+// start.
+CurveFamily ReadCurveFamily(DrawContext& context);
 
 // Moves g.ParamP on to the next curve; false when the family is complete.
 bool NextCurve(const CurveFamily& family, InterpreterGlobals& g);

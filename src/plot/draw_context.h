@@ -4,18 +4,37 @@
 #include <QImage>
 #include <cstdint>
 
+#include "interp/fktint.h"
+
 namespace orvana {
 
 class Platform;
 
+// The visible world rectangle of one drawing, each value rounded once from
+// long double when SetUpViewport stores it.
+struct WorldView {
+  double XMin = 0;
+  double XMax = 0;
+  double YMin = 0;
+  double YMax = 0;
+  double XRange = 0;
+  double YRange = 0;
+};
+
+// Everything a drawing reads is in here or handed to it when it starts, so
+// no thread that helps with it reads what the window may change meanwhile.
 struct DrawContext {
   Platform& Window;
+  // The interpreter's globals the drawing reads its fields with and leaves
+  // P, VarQ and EvalError in; its workers evaluate on copies.
+  InterpreterGlobals& Interpreter;
   std::int32_t SurfaceWidth = 0;
   std::int32_t SurfaceHeight = 0;
   double PixelsPerUnitX = 0;
   double PixelsPerUnitY = 0;
   std::int32_t OriginColumn = 0;
   std::int32_t OriginRow = 0;
+  WorldView View{};
   QImage OffscreenImage{};
   std::int64_t RefreshInterval = 0;  // counter ticks in half a second
   std::int64_t LastRefresh = 0;

@@ -7,7 +7,6 @@
 #include "plot/axes.h"
 #include "plot/surface_image.h"
 #include "plot/verified_tracer.h"
-#include "plot/viewport.h"
 
 namespace orvana {
 
@@ -49,22 +48,24 @@ void LoadAxesFont() {
   canvas.drawText(0, 12, "0XY");
 }
 
-Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options) {
+Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest& request) {
+  const TraceOptions& options = request.Options;
   if (options.Verified) {
     Drawing refused;
-    refused.Trace.Unverifiable = Unverifiable(window.FieldText(InputField::Equation));
+    refused.Trace.Unverifiable = Unverifiable(window.FieldText(InputField::Equation), g);
     if (!refused.Trace.Unverifiable.empty()) return refused;
   }
-  DrawContext context{.Window = window};
+  DrawContext context{.Window = window, .Interpreter = g};
   context.RefreshInterval = window.CounterFrequency() / 2;
-  context.OffscreenImage = WhiteImage(size);
-  SetUpViewport(context, -6, 6);
+  context.OffscreenImage = WhiteImage(request.Size);
+  SetUpViewport(context, -6, 6, request.View);
   DrawBackground(context);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
-  drawing.Trace = TraceCurves(context.OffscreenImage, context, options);
+  drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);
   window.PresentImage(context.OffscreenImage);
   drawing.Image = context.OffscreenImage;
+  drawing.View = context.View;
   return drawing;
 }
 

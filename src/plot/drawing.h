@@ -4,24 +4,35 @@
 #include <QImage>
 #include <QSize>
 
+#include "interp/fktint.h"
 #include "plot/platform.h"
 #include "plot/tracer.h"
+#include "plot/viewport.h"
 
 namespace orvana {
 
+// What a drawing is asked for besides the window's fields.
+struct DrawingRequest {
+  QSize Size{};
+  ViewSetting View{};
+  TraceOptions Options{};
+};
+
 struct Drawing {
   QImage Image;
+  WorldView View;
   TraceSummary Trace;
 };
 
-// Draws into a new white image of `size` and presents it when done (also
-// after a stop, so the part drawn so far stays visible). The caller sets
-// DrawingIdle to 0 before and back to 1 afterwards: a window must do both on
-// its own thread so that no stop request is lost between them. Throws
-// std::invalid_argument when no image of that size can be made. A verified
-// drawing of an equation that cannot be verified makes no image and reads
-// no field but the equation; its summary names what is refused.
-Drawing RunDrawing(Platform& window, QSize size, const TraceOptions& options = {});
+// Draws into a new white image of the requested size with the tracer the
+// options choose, and presents it when done (also after a stop, so the part
+// drawn so far stays visible). The fields are read, and P is left, in g. The
+// caller sets DrawingIdle to 0 before and back to 1 afterwards: a window
+// must do both on its own thread so that no stop request is lost between
+// them. Throws std::invalid_argument when no image of that size can be made.
+// A verified drawing of an equation that cannot be verified makes no image
+// and reads no field but the equation; its summary names what is refused.
+Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest& request);
 
 // Loads the axes' font and draws its letters once. The first use in a
 // process reads the system's font configuration and renders the glyphs,

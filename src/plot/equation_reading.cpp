@@ -1,14 +1,12 @@
 #include "plot/equation_reading.h"
 
-#include <algorithm>
-
 #include "interp/compiled.h"
+#include "plot/curve_family.h"
 
 namespace orvana {
 
 std::vector<ReadingFailure> EquationReadingFailures(std::string equation) {
-  std::replace(equation.begin(), equation.end(), 'Y', 'Q');
-  return CompiledExpression(equation).ReadingFailures();
+  return CompiledExpression(SampledEquation(std::move(equation))).ReadingFailures();
 }
 
 }  // namespace orvana

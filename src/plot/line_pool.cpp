@@ -168,6 +168,11 @@ bool keptLeased = false;
 
 }  // namespace
 
+int DrawingThreads(int requested) {
+  if (requested > 0) return requested;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 PoolLease::PoolLease(int threads) {
   const std::lock_guard lock(keptMutex);
   if (keptLeased) {

@@ -83,6 +83,9 @@ class LinePool {
   std::atomic<std::uint64_t> published_{0};  // generation_, for spinning workers
 };
 
+// The threads a drawing uses: `requested`, or one per core for 0 or less.
+int DrawingThreads(int requested);
+
 // The pool a drawing uses. Threads start with the first drawing that wants
 // them and are kept for the next, which then finds them (and their buffers)
 // ready; a drawing that runs while another holds the kept pool gets one of

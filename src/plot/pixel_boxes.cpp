@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "plot/viewport.h"
 
 namespace orvana {
 
@@ -13,8 +12,8 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // Right edge of column k and lower edge of row k, k counted as samples are;
 // k = 0 gives the view's left and upper edge.
-double ColumnEdge(const CurveFamily& family, std::int32_t k) { return (k + 0.5L) * family.Dx + ViewXMin; }
-double RowEdge(const CurveFamily& family, std::int32_t k) { return ViewYMax - (k + 0.5L) * family.Dy; }
+double ColumnEdge(const CurveFamily& family, std::int32_t k) { return (k + 0.5L) * family.Dx + family.XMin; }
+double RowEdge(const CurveFamily& family, std::int32_t k) { return family.YMax - (k + 0.5L) * family.Dy; }
 
 Interval Span(double lo, double hi) {
   if (std::isnan(lo) || std::isnan(hi)) return {-Infinity, Infinity};

@@ -4,7 +4,6 @@
 #include <array>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "interp/compiled.h"
@@ -12,13 +11,10 @@
 #include "plot/curve_family.h"
 #include "plot/line_pool.h"
 #include "plot/platform.h"
-#include "plot/verified_tracer.h"
 
 namespace orvana {
 
 namespace {
-
-constexpr QRgb CurveColour = qRgb(0, 0, 255);
 
 // Points the interpreter at DrawingIdle for the tracer's lifetime, so a stop
 // request also ends an evaluation that would otherwise run for seconds.
@@ -86,8 +82,9 @@ constexpr std::int32_t RowBlock = 256;
 // the object: it starts on a cache line of its own.
 class alignas(64) Tracer {
  public:
-  Tracer(QImage& image, DrawContext& context, const TraceOptions& options)
-      : image_(image), context_(context), window_(context.Window), g_(Globals()), options_(options) {}
+  Tracer(DrawContext& context, const TraceOptions& options)
+      : image_(context.OffscreenImage), context_(context), window_(context.Window), g_(context.Interpreter),
+        options_(options) {}
 
   void Run();
   TraceSummary& Summary() { return summary_; }
@@ -143,8 +140,8 @@ class alignas(64) Tracer {
 };
 
 bool Tracer::ReadInputs() {
-  family_ = ReadCurveFamily(window_, image_, g_);
-  text_ = family_.Text;
+  family_ = ReadCurveFamily(context_);
+  text_ = SampledEquation(family_.Text);
   summary_.Step = family_.Step;
   return !text_.empty();
 }
@@ -152,12 +149,8 @@ bool Tracer::ReadInputs() {
 // The equation is read once; samples may run on several threads only when
 // their order cannot matter.
 void Tracer::Prepare() {
-  // No function name contains Y, so this reaches only the variable.
-  std::replace(text_.begin(), text_.end(), 'Y', 'Q');
   compiled_.emplace(text_);
-  int threads = options_.Threads;
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (compiled_->HasSideEffects()) threads = 1;
+  const int threads = compiled_->HasSideEffects() ? 1 : DrawingThreads(options_.Threads);
   // Samples computed ahead must not write P or draw.
   blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
   if (blocks_) MakeTables();
@@ -203,7 +196,6 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
         count,
         [&](std::int32_t index, int worker) {
           InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
-          GlobalsScope scope(g);
           return ScanLine(pass, first + index, static_cast<std::size_t>(index), g);
         },
         [&](std::int32_t index) { return Commit(pass, first + index, static_cast<std::size_t>(index)); });
@@ -258,7 +250,7 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, std::size_t slot, Interprete
 
 int Tracer::SignAt(double x, InterpreterGlobals& g, LineWork& out) {
   ++out.evaluations;
-  const double value = options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x);
+  const double value = options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x, g);
   return value >= 0 ? 1 : -1;
 }
 
@@ -394,21 +386,9 @@ void Tracer::Widen(std::int32_t c, std::int32_t r) {
 
 }  // namespace
 
-double ReadNumberField(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (ch == ',') ch = '.';
-  }
-  InterpreterGlobals& g = Globals();
-  g.EvalError = 0;
-  const double value = CompiledExpression(text).Evaluate(1.0, g);
-  return g.EvalError != 0 ? 0.0 : value;
-}
-
-TraceSummary TraceCurves(QImage& image, DrawContext& context, const TraceOptions& options) {
-  if (options.Verified) return TraceVerified(image, context, options.Threads);
-  Tracer tracer(image, context, options);
-  InterruptBinding binding(Globals());
+TraceSummary TraceCurves(DrawContext& context, const TraceOptions& options) {
+  Tracer tracer(context, options);
+  InterruptBinding binding(context.Interpreter);
   try {
     tracer.Run();
   } catch (const EvaluationInterrupted&) {

@@ -45,11 +45,9 @@ struct TraceOptions {
   bool Verified = false;
 };
 
-// The field's text evaluated at X = 1; 0 when it cannot be read.
-double ReadNumberField(std::string text);
-
-// Marks the curve pixels in `image`; returns when done, on a stop request
-// or at once for an empty equation.
-TraceSummary TraceCurves(QImage& image, DrawContext& context, const TraceOptions& options = {});
+// Marks the curve pixels in the context's image by the signs of the samples
+// (TraceOptions::Verified does not apply); returns when done, on a stop
+// request or at once for an empty equation.
+TraceSummary TraceCurves(DrawContext& context, const TraceOptions& options = {});
 
 }  // namespace orvana

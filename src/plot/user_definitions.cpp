@@ -1,7 +1,7 @@
 #include "plot/user_definitions.h"
 
 #include "interp/fktint.h"
-#include "plot/tracer.h"
+#include "plot/curve_family.h"
 
 namespace orvana {
 
@@ -12,7 +12,7 @@ double ReadConstant(const std::string& text, InterpreterGlobals& g, const std::a
   g.Interrupt = interrupt;
   double value = 0;
   try {
-    value = ReadNumberField(text);
+    value = ReadNumberField(text, g);
   } catch (const EvaluationInterrupted&) {
   }
   g.Interrupt = previous;
@@ -21,8 +21,8 @@ double ReadConstant(const std::string& text, InterpreterGlobals& g, const std::a
 
 }  // namespace
 
-void ApplyUserDefinitions(const UserDefinitions& definitions, const std::atomic<std::uint8_t>* interrupt) {
-  InterpreterGlobals& g = Globals();
+void ApplyUserDefinitions(const UserDefinitions& definitions, InterpreterGlobals& g,
+                          const std::atomic<std::uint8_t>* interrupt) {
   g.UserFunctions = definitions.Functions;
   for (std::size_t i = 0; i < g.ConstK.size(); ++i) g.ConstK[i] = ReadConstant(definitions.Constants[i], g, interrupt);
 }

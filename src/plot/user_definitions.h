@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "interp/fktint.h"
+
 namespace orvana {
 
 // Windows-1252 texts; empty ones leave the start state (no text, 0).
@@ -16,11 +18,11 @@ struct UserDefinitions {
   std::array<std::string, 5> Constants;  // K1..K5, read like the P fields
 };
 
-// Stores the functions into the calling thread's UserFunctions, then reads
-// the constants in order into ConstK, so a constant may use the functions
-// and the constants before it. A constant whose reading `interrupt` ends
-// (a stop request during a slow one) reads 0, as an unreadable one does.
-void ApplyUserDefinitions(const UserDefinitions& definitions,
+// Stores the functions into g.UserFunctions, then reads the constants in
+// order into g.ConstK, so a constant may use the functions and the constants
+// before it. A constant whose reading `interrupt` ends (a stop request
+// during a slow one) reads 0, as an unreadable one does.
+void ApplyUserDefinitions(const UserDefinitions& definitions, InterpreterGlobals& g,
                           const std::atomic<std::uint8_t>* interrupt = nullptr);
 
 }  // namespace orvana

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <span>
 #include <optional>
-#include <thread>
+#include <span>
 #include <vector>
 
 #include "interp/compiled.h"
@@ -21,8 +20,6 @@
 namespace orvana {
 
 namespace {
-
-constexpr QRgb CurveColour = qRgb(0, 0, 255);
 
 // The view's quadtree is walked on the drawing's thread down to tiles of
 // this side; the tiles still in doubt are what the workers share.
@@ -68,14 +65,8 @@ struct Equation {
   CompiledExpression computed;
 };
 
-// No function name contains Y, so this reaches only the variable.
-std::string WithQ(std::string equation) {
-  std::replace(equation.begin(), equation.end(), 'Y', 'Q');
-  return equation;
-}
-
-IntervalExpression ReadEquation(const std::string& equation, const InterpreterGlobals& g) {
-  return IntervalExpression(WithQ(equation), g.UserFunctions);
+IntervalExpression ReadEquation(const std::string& equation, const std::array<std::string, 5>& userFunctions) {
+  return IntervalExpression(SampledEquation(equation), userFunctions);
 }
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
@@ -352,8 +343,8 @@ class TileSearch {
 
 class VerifiedTracer {
  public:
-  VerifiedTracer(QImage& image, DrawContext& context, int threads)
-      : image_(image), context_(context), g_(Globals()), threads_(threads) {}
+  VerifiedTracer(DrawContext& context, int threads)
+      : image_(context.OffscreenImage), context_(context), g_(context.Interpreter), threads_(threads) {}
 
   void Run();
   TraceSummary& Summary() { return summary_; }
@@ -381,14 +372,14 @@ void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
   if (!text.empty()) {
-    f_.emplace(ReadEquation(text, g_), CompiledExpression(WithQ(text)));
+    f_.emplace(ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text)));
     summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
   }
-  family_ = ReadCurveFamily(window, image_, g_);
+  family_ = ReadCurveFamily(context_);
   summary_.Step = family_.Step;
   if (family_.Text.empty()) return;
-  int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = DrawingThreads(threads_);
   if (threads > 1) pool_.emplace(threads);
   do {
     window.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, family_.Step);
@@ -472,18 +463,20 @@ void VerifiedTracer::Mark(const PixelMark& mark) {
 
 }  // namespace
 
-std::string Unverifiable(std::string equation) {
+std::string Unverifiable(const std::string& equation, const InterpreterGlobals& g) {
   if (equation.empty()) return {};
-  return ReadEquation(equation, Globals()).Unverifiable();
+  return ReadEquation(equation, g.UserFunctions).Unverifiable();
 }
+
+std::string Unverifiable(const std::string& equation) { return Unverifiable(equation, Globals()); }
 
 std::string UnverifiableReason(const std::string& name) {
   const bool word = !name.empty() && std::isalpha(static_cast<unsigned char>(name.front()));
   return (word ? name : "\"" + name + "\"") + " cannot be verified";
 }
 
-TraceSummary TraceVerified(QImage& image, DrawContext& context, int threads) {
-  VerifiedTracer tracer(image, context, threads);
+TraceSummary TraceVerified(DrawContext& context, int threads) {
+  VerifiedTracer tracer(context, threads);
   tracer.Run();
   return tracer.Summary();
 }

@@ -5,13 +5,9 @@
 
 namespace orvana {
 
-double ZoomFactor = 1.0;
-double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
-double ViewXRange = 0, ViewYRange = 0;
+double ZoomedIn(double zoom) { return zoom / 1.1L; }
 
-void ZoomIn() { ZoomFactor = ZoomFactor / 1.1L; }
-
-void ZoomOut() { ZoomFactor = ZoomFactor * 1.1L; }
+double ZoomedOut(double zoom) { return zoom * 1.1L; }
 
 std::int32_t RoundToInt32(long double value) {
   using Limits = std::numeric_limits<std::int32_t>;
@@ -24,23 +20,23 @@ std::int32_t RoundToInt32(long double value) {
 
 // Every right-hand side runs in long double and is rounded once when stored:
 // that is what puts x = 6 on column 755 and OriginRow on the tie 340.5.
-void SetUpViewport(DrawContext& context, double xLow, double xHigh) {
+void SetUpViewport(DrawContext& context, double xLow, double xHigh, const ViewSetting& setting) {
   context.SurfaceWidth = context.OffscreenImage.width();
   context.SurfaceHeight = context.OffscreenImage.height();
   const long double w = context.SurfaceWidth;
   const long double h = context.SurfaceHeight;
-  ViewXMax = static_cast<long double>(xHigh) * ZoomFactor;
-  ViewXMin = static_cast<long double>(xLow) * ZoomFactor;
-  ViewYMax = h / w * ViewXMax;
-  ViewYMin = h / w * ViewXMin;
-  ViewXRange = static_cast<long double>(ViewXMax) - ViewXMin;
-  ViewYRange = static_cast<long double>(ViewYMax) - ViewYMin;
-  context.PixelsPerUnitX = w / ViewXRange;
-  context.PixelsPerUnitY = h / ViewYRange;
+  WorldView& v = context.View;
+  v.XMax = static_cast<long double>(xHigh) * setting.Zoom;
+  v.XMin = static_cast<long double>(xLow) * setting.Zoom;
+  v.YMax = h / w * v.XMax;
+  v.YMin = h / w * v.XMin;
+  v.XRange = static_cast<long double>(v.XMax) - v.XMin;
+  v.YRange = static_cast<long double>(v.YMax) - v.YMin;
+  context.PixelsPerUnitX = w / v.XRange;
+  context.PixelsPerUnitY = h / v.YRange;
   context.OriginColumn =
-      RoundToInt32(-static_cast<long double>(ViewXMin) * w / (static_cast<long double>(ViewXMax) - ViewXMin));
-  context.OriginRow =
-      RoundToInt32(h * ViewYMin / (static_cast<long double>(ViewYMax) - ViewYMin) + h);
+      RoundToInt32(-static_cast<long double>(v.XMin) * w / (static_cast<long double>(v.XMax) - v.XMin));
+  context.OriginRow = RoundToInt32(h * v.YMin / (static_cast<long double>(v.YMax) - v.YMin) + h);
 }
 
 std::int32_t WorldToPixelX(const DrawContext& context, double x) {

@@ -86,18 +86,18 @@ void TZovarar::pb1Click() {
   StartDrawing();
 }
 
-void TZovarar::Zoom(void (*change)()) {
+void TZovarar::Zoom(double (*change)(double zoom)) {
   if (Busy([this, change] { Zoom(change); })) return;
-  change();
+  view_.Zoom = change(view_.Zoom);
   pb1Click();
 }
 
-void TZovarar::Speed1Click() { Zoom(ZoomIn); }
+void TZovarar::Speed1Click() { Zoom(ZoomedIn); }
 
-void TZovarar::Speed2Click() { Zoom(ZoomOut); }
+void TZovarar::Speed2Click() { Zoom(ZoomedOut); }
 
 void TZovarar::Speed3Click() {
-  Zoom([] { ZoomFactor = 1.0; });
+  Zoom([](double) { return 1.0; });
 }
 
 void TZovarar::Liste1Click() {
@@ -112,7 +112,7 @@ void TZovarar::Liste1Click() {
 
 // Selected the way a program selects, without the user's Liste1Click.
 void TZovarar::FormShow() {
-  ZoomFactor = 1.0;
+  view_ = {};
   Liste1->setCurrentRow(23);
   firstPaintPending_ = true;
 }
@@ -137,11 +137,12 @@ void TZovarar::StartDrawing() {
       },
       [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); });
   worker_ = std::thread([this, number, size = Paintbox1->size(), platform = platform_.get(),
-                         verified = verifiedDrawing_, definitions = ToWindows1252(userTexts_)] {
+                         view = view_, verified = verifiedDrawing_, definitions = ToWindows1252(userTexts_)] {
     QString failure;
     try {
-      ApplyUserDefinitions(definitions, &DrawingIdle);
-      RunDrawing(*platform, size, {.Verified = verified});
+      InterpreterGlobals& g = Globals();
+      ApplyUserDefinitions(definitions, g, &DrawingIdle);
+      RunDrawing(*platform, g, {.Size = size, .View = view, .Options = {.Verified = verified}});
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "plot/viewport.h"
 #include "ui/functions_dialog.h"
 
 class QCheckBox;
@@ -45,6 +46,10 @@ class TZovarar : public QWidget {
   void SurfaceMenu(QPoint globalPosition);
   void VerifiedDrawingClick();
 
+  // What the next drawing shows; FormShow starts from the described view.
+  const ViewSetting& View() const { return view_; }
+  void SetView(const ViewSetting& view) { view_ = view; }
+
   // "Geprüfte Darstellung": off at start, held for the session's drawings.
   bool VerifiedDrawing() const { return verifiedDrawing_; }
 
@@ -70,7 +75,7 @@ class TZovarar : public QWidget {
 
   bool Busy(std::function<void()> handler);
   void StopRequest();
-  void Zoom(void (*change)());
+  void Zoom(double (*change)(double zoom));
   FieldValues FieldSnapshot() const;
   void StartDrawing();
   void DrawingFinished(std::uint64_t number, const QString& failure);
@@ -95,6 +100,7 @@ class TZovarar : public QWidget {
   std::uint64_t drawingNumber_ = 0;          // tells stale worker posts apart
   std::deque<std::function<void()>> deferred_;
   bool verifiedDrawing_ = false;
+  ViewSetting view_;
   // From FormShow until the window system's first request to paint the
   // surface, which draws; later requests repaint the kept picture.
   bool firstPaintPending_ = false;

@@ -62,8 +62,7 @@ inline void ExpectRow(const Row& row, const std::array<std::string, 5>& function
   g.VarQ = row.q;
   g.ParamP = row.p;
   g.UserFunctions = functions;
-  const GlobalsScope bound(g);
-  const double value = EvalExpression(row.text, row.x);
+  const double value = EvalExpression(row.text, row.x, g);
   ExpectValue(value, row.value, row.tolerance);
   EXPECT_EQ(int(g.EvalError), row.error);
   if (!std::isnan(row.pAfter)) {

@@ -15,7 +15,7 @@
 namespace orvana {
 namespace {
 
-const std::filesystem::path GoldenDirectory = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path GoldenDirectory = ORVANA_GOLDEN_DIR;
 
 // Letters depend on the installed fonts, so the boxes where "X", "Y" and
 // "0" may stand are left out of the comparison.
@@ -39,7 +39,7 @@ TEST_P(Golden, MatchesPixelForPixelOutsideLetters) {
   const GoldenRow& row = GetParam();
   const double zoom = test::Presses(row.zoomIn, row.zoomOut);
   HeadlessPlatform platform(row.fields);
-  const QImage image = RunDrawing(platform, {755, 681}).Image;
+  const QImage image = RunDrawing(platform, Globals(), {.Size = {755, 681}, .View = {.Zoom = zoom}}).Image;
   const QString path = QString::fromStdString((GoldenDirectory / row.file).string());
   if (std::getenv("ORVANA_UPDATE_GOLDEN")) {
     ASSERT_TRUE(image.save(path, "PNG"));
@@ -76,24 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Drawing, EveryPresetAtPOne) {
-  ZoomFactor = 1.0;
   for (const Preset& preset : Presets) {
     SCOPED_TRACE(std::string(preset.Name));
-    Globals().ParamP = 0;
+    InterpreterGlobals g;
     DrawingIdle = 0;
     HeadlessPlatform platform({std::string(preset.Equation), "1", "4", "1", false});
-    const Drawing drawing = RunDrawing(platform, {755, 681});
+    const Drawing drawing = RunDrawing(platform, g, {.Size = {755, 681}});
     DrawingIdle = 1;
     EXPECT_EQ(drawing.Trace.Curves, 1);
     EXPECT_FALSE(drawing.Trace.Stopped);
-    EXPECT_EQ(Globals().ParamP, 2);
+    EXPECT_EQ(g.ParamP, 2);
   }
 }
 
 TEST(Drawing, NoImageOfThatSize) {
   HeadlessPlatform platform;
+  InterpreterGlobals g;
   for (const QSize size : {QSize(0, 681), QSize(755, -1)}) {
-    EXPECT_THROW(RunDrawing(platform, size), std::invalid_argument);
+    EXPECT_THROW(RunDrawing(platform, g, {.Size = size}), std::invalid_argument);
   }
 }
 

@@ -45,7 +45,7 @@ struct DrawingSetup {
 
 // Every run starts from the same program state.
 Outcome Draw(const DrawingSetup& setup, const TraceOptions& options) {
-  InterpreterGlobals& g = Globals();
+  InterpreterGlobals g;
   g.ParamP = 0.5;
   g.VarQ = 0;
   g.EvalError = 0;
@@ -57,10 +57,11 @@ Outcome Draw(const DrawingSetup& setup, const TraceOptions& options) {
       if (round == setup.stopAtRound) DrawingIdle = 1;
     };
   }
-  DrawContext context = test::MakeContext(platform, setup.width, setup.height, test::Presses(setup.zoomIn, setup.zoomOut));
+  DrawContext context =
+      test::MakeContext(platform, setup.width, setup.height, test::Presses(setup.zoomIn, setup.zoomOut), g);
   DrawingIdle = setup.idleFromStart ? 1 : 0;
   Outcome out;
-  out.summary = TraceCurves(context.OffscreenImage, context, options);
+  out.summary = TraceCurves(context, options);
   DrawingIdle = 1;
   out.image = context.OffscreenImage;
   out.p = g.ParamP;

@@ -26,13 +26,14 @@ double RandomDouble(std::mt19937_64& random, int lowExp, int highExp) {
 CurveFamily FamilyAt(double zoom) {
   static test::ScriptedPlatform platform;
   static DrawContext context = test::MakeContext(platform);
-  ZoomFactor = zoom;
-  SetUpViewport(context, -6, 6);
+  SetUpViewport(context, -6, 6, {.Zoom = zoom});
   CurveFamily family;
   family.Width = context.SurfaceWidth;
   family.Height = context.SurfaceHeight;
-  family.Dx = static_cast<long double>(ViewXRange) / family.Width;
-  family.Dy = static_cast<long double>(ViewYRange) / family.Height;
+  family.Dx = static_cast<long double>(context.View.XRange) / family.Width;
+  family.Dy = static_cast<long double>(context.View.YRange) / family.Height;
+  family.XMin = context.View.XMin;
+  family.YMax = context.View.YMax;
   return family;
 }
 
@@ -61,7 +62,7 @@ TEST(PixelBoxes, BoxesTileTheViewCloseToTheExactSquares) {
     SCOPED_TRACE("zoom " + std::to_string(zoom) + ", sample " + std::to_string(c) + ", " + std::to_string(r));
     const Square s = ExactSquare(family, c, r);
     const Box box = PixelBox(family, {c, c, r, r});
-    const long double ulp = std::ldexp(1.0L, std::ilogb(std::max(ViewXMax, ViewYMax)) - 52);
+    const long double ulp = std::ldexp(1.0L, std::ilogb(std::max(-family.XMin, family.YMax)) - 52);
     EXPECT_NEAR(box.X.Lo, s.x0, 2 * ulp);
     EXPECT_NEAR(box.X.Hi, s.x1, 2 * ulp);
     EXPECT_NEAR(box.Q.Lo, s.y0, 2 * ulp);
@@ -87,7 +88,6 @@ TEST(PixelBoxes, ViewsWithoutFiniteCoordinates) {
     EXPECT_EQ(box.Q.Lo, -Infinity);
     EXPECT_EQ(box.Q.Hi, Infinity);
   }
-  ZoomFactor = 1.0;
 }
 
 }  // namespace

@@ -41,33 +41,41 @@ class ScriptedPlatform : public HeadlessPlatform {
   std::vector<double> curveValues;
 };
 
-// Every drawing test starts from an idle program with P = 0, as a fresh
-// start has, and leaves it idle.
+// Every drawing test starts from an idle program whose interpreter is as a
+// fresh start leaves it (P = 0), and leaves both as it found them.
 class DrawingTest : public testing::Test {
  protected:
   void SetUp() override {
-    Globals().ParamP = 0;
+    saved_ = Globals();
+    Globals() = InterpreterGlobals{};
     DrawingIdle = 0;
   }
-  void TearDown() override { DrawingIdle = 1; }
+  void TearDown() override {
+    DrawingIdle = 1;
+    Globals() = saved_;
+  }
+
+ private:
+  InterpreterGlobals saved_;
 };
 
-// A white surface with the viewport set up as a drawing sets it up.
-inline DrawContext MakeContext(Platform& platform, int width = 755, int height = 681, double zoom = 1.0) {
-  DrawContext context{.Window = platform};
+// A white surface with the viewport set up as a drawing sets it up; the
+// drawing reads and leaves `g`, by default the program's interpreter state.
+inline DrawContext MakeContext(Platform& platform, int width = 755, int height = 681, double zoom = 1.0,
+                               InterpreterGlobals& g = Globals()) {
+  DrawContext context{.Window = platform, .Interpreter = g};
   context.OffscreenImage = QImage(width, height, QImage::Format_RGB32);
   context.OffscreenImage.fill(Qt::white);
   context.RefreshInterval = platform.CounterFrequency() / 2;
-  ZoomFactor = zoom;
-  SetUpViewport(context, -6, 6);
+  SetUpViewport(context, -6, 6, {.Zoom = zoom});
   return context;
 }
 
 inline double Presses(int zoomIn, int zoomOut) {
-  ZoomFactor = 1.0;
-  for (int i = 0; i < zoomIn; ++i) ZoomIn();
-  for (int i = 0; i < zoomOut; ++i) ZoomOut();
-  return ZoomFactor;
+  double zoom = 1.0;
+  for (int i = 0; i < zoomIn; ++i) zoom = ZoomedIn(zoom);
+  for (int i = 0; i < zoomOut; ++i) zoom = ZoomedOut(zoom);
+  return zoom;
 }
 
 inline std::vector<QPoint> PixelsOf(const QImage& image, QRgb colour) {

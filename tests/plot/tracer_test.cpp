@@ -8,6 +8,7 @@
 #include <string>
 
 #include "interp/fktint.h"
+#include "plot/curve_family.h"
 #include "plot_fixture.h"
 
 namespace orvana {
@@ -30,7 +31,7 @@ class Tracer : public test::DrawingTest {
  protected:
   TraceSummary Trace(ScriptedPlatform& platform, int width = 755, int height = 681) {
     context_ = std::make_unique<DrawContext>(MakeContext(platform, width, height));
-    return TraceCurves(context_->OffscreenImage, *context_);
+    return TraceCurves(*context_);
   }
   const QImage& Image() const { return context_->OffscreenImage; }
 
@@ -154,8 +155,9 @@ TEST(ReadNumberField, Texts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    Globals().EvalError = 7;
-    EXPECT_EQ(ReadNumberField(row.text), row.value);
+    InterpreterGlobals g;
+    g.EvalError = 7;
+    EXPECT_EQ(ReadNumberField(row.text, g), row.value);
   }
 }
 

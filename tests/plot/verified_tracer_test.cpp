@@ -33,11 +33,11 @@ struct Square {
 };
 
 // Pixel (c - 1, r - 1) as the sign-change tracer places sample (c, r).
-Square SquareOf(int c, int r, int width, int height) {
-  const double dx = static_cast<long double>(ViewXRange) / width;
-  const double dy = static_cast<long double>(ViewYRange) / height;
-  const double x = c * static_cast<long double>(dx) + ViewXMin;
-  const double y = ViewYMax - r * static_cast<long double>(dy);
+Square SquareOf(int c, int r, const WorldView& view, int width, int height) {
+  const double dx = static_cast<long double>(view.XRange) / width;
+  const double dy = static_cast<long double>(view.YRange) / height;
+  const double x = c * static_cast<long double>(dx) + view.XMin;
+  const double y = view.YMax - r * static_cast<long double>(dy);
   const long double hx = dx / 2.0L;
   const long double hy = dy / 2.0L;
   return {x - hx, x + hx, y - hy, y + hy};
@@ -83,6 +83,7 @@ bool ClearlyMisses(const Range& range) { return range.lo > Margin || range.hi < 
 
 struct Verdicts {
   QImage image;
+  WorldView view;
   TraceSummary summary;
 };
 
@@ -92,8 +93,9 @@ class VerifiedTracer : public test::DrawingTest {
                        double zoom = 1.0) {
     DrawContext context = MakeContext(platform, width, height, zoom);
     Verdicts out;
-    out.summary = TraceCurves(context.OffscreenImage, context, {.Threads = threads, .Verified = true});
+    out.summary = TraceVerified(context, threads);
     out.image = context.OffscreenImage;
+    out.view = context.View;
     return out;
   }
 
@@ -107,10 +109,12 @@ QRgb At(const QImage& image, int c, int r) { return image.pixel(c - 1, r - 1) & 
 bool IsBlue(QRgb colour) { return colour == (Blue & 0xFFFFFF); }
 bool IsOrange(QRgb colour) { return colour == (Orange & 0xFFFFFF); }
 
-// Visits every pixel with its square and colour.
-void ForEachPixel(const QImage& image, const std::function<void(int c, int r, const Square&, QRgb)>& visit) {
+// Visits every pixel of a drawing with its square and colour.
+void ForEachPixel(const Verdicts& drawn, const std::function<void(int c, int r, const Square&, QRgb)>& visit) {
+  const QImage& image = drawn.image;
   for (int r = 1; r <= image.height(); ++r)
-    for (int c = 1; c <= image.width(); ++c) visit(c, r, SquareOf(c, r, image.width(), image.height()), At(image, c, r));
+    for (int c = 1; c <= image.width(); ++c)
+      visit(c, r, SquareOf(c, r, drawn.view, image.width(), image.height()), At(image, c, r));
 }
 
 std::string Pixel(int c, int r) { return "pixel (" + std::to_string(c - 1) + ", " + std::to_string(r - 1) + ")"; }
@@ -136,7 +140,7 @@ TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
     int curvePixels = 0;
     int undecided = 0;
     int blue = 0;
-    ForEachPixel(drawn.image, [&](int c, int r, const Square& square, QRgb colour) {
+    ForEachPixel(drawn, [&](int c, int r, const Square& square, QRgb colour) {
       const Range range = row.range(square);
       curvePixels += !ClearlyMisses(range);
       undecided += IsOrange(colour);
@@ -161,7 +165,7 @@ TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
 TEST_F(VerifiedTracer, DoubleRootIsUndecidedWhereTheCircleRunsAndNowhereElse) {
   const Verdicts drawn = Draw("(X*X+Y*Y-4)^2");
   int marked = 0;
-  ForEachPixel(drawn.image, [&](int c, int r, const Square& square, QRgb colour) {
+  ForEachPixel(drawn, [&](int c, int r, const Square& square, QRgb colour) {
     const Range range = Circle(square);
     const bool isMarked = IsBlue(colour) || IsOrange(colour);
     marked += isMarked;
@@ -182,7 +186,7 @@ TEST_F(VerifiedTracer, DoubleRootIsUndecidedWhereTheCircleRunsAndNowhereElse) {
 TEST_F(VerifiedTracer, SinglePointMarksOnlyThePixelsAtTheOrigin) {
   const Verdicts drawn = Draw("X*X+Y*Y");
   int marked = 0;
-  ForEachPixel(drawn.image, [&](int c, int r, const Square& square, QRgb colour) {
+  ForEachPixel(drawn, [&](int c, int r, const Square& square, QRgb colour) {
     if (!IsBlue(colour) && !IsOrange(colour)) return;
     ++marked;
     EXPECT_LE(Origin(square).lo, Margin) << Pixel(c, r) << " does not touch the origin";
@@ -206,7 +210,7 @@ TEST_F(VerifiedTracer, TangentPoleColumnsHoldNoBluePixel) {
   const Verdicts drawn = Draw("TAN(X)-Y");
   int poleColumns = 0;
   int blueOnCurve = 0;
-  ForEachPixel(drawn.image, [&](int c, int r, const Square& square, QRgb colour) {
+  ForEachPixel(drawn, [&](int c, int r, const Square& square, QRgb colour) {
     const long double pi = std::numbers::pi_v<long double>;
     const long double k = std::floor((square.x1 - pi / 2) / pi);
     const long double pole = pi / 2 + k * pi;
@@ -265,7 +269,6 @@ TEST_F(VerifiedTracer, CasesThatOnceWentWrong) {
       EXPECT_TRUE(found) << "column " << c;
     }
   }
-  ZoomFactor = 1;
 }
 
 TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
@@ -288,7 +291,8 @@ TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
     EXPECT_EQ(platform.Fields().ParamStep, "0");
 
     ScriptedPlatform window({row.equation});
-    const Drawing drawing = RunDrawing(window, QSize(755, 681), {.Verified = true});
+    const Drawing drawing =
+        RunDrawing(window, Globals(), {.Size = QSize(755, 681), .Options = {.Verified = true}});
     EXPECT_TRUE(drawing.Image.isNull());
     EXPECT_EQ(window.presents, 0);
     EXPECT_EQ(drawing.Trace.Unverifiable, row.name);
@@ -312,7 +316,7 @@ TEST_F(VerifiedTracer, FieldsAndFamiliesAsTheSignChangeTracer) {
     ScriptedPlatform fast(fields);
     Globals().ParamP = 5;
     DrawContext context = MakeContext(fast, 60, 40);
-    const TraceSummary expected = TraceCurves(context.OffscreenImage, context);
+    const TraceSummary expected = TraceCurves(context);
     const double pAfter = Globals().ParamP;
 
     ScriptedPlatform verified(fields);
@@ -333,7 +337,7 @@ TEST_F(VerifiedTracer, FamilyOfCircles) {
   const Verdicts drawn = Draw(platform);
   EXPECT_EQ(drawn.summary.Curves, 3);
   for (const long double radius : {1.0L, 2.0L, 3.0L}) {
-    ForEachPixel(drawn.image, [&](int c, int r, const Square& square, QRgb colour) {
+    ForEachPixel(drawn, [&](int c, int r, const Square& square, QRgb colour) {
       const Range range = Circle(square);
       const Range scaled{range.lo + 4 - radius * radius, range.hi + 4 - radius * radius};
       if (ClearlyMeets(scaled)) {
@@ -363,7 +367,7 @@ Outcome DrawWith(const FieldValues& fields, int threads, int stopAtRound) {
   DrawingIdle = 0;
   DrawContext context = MakeContext(platform);
   Outcome run;
-  run.summary = TraceCurves(context.OffscreenImage, context, {.Threads = threads, .Verified = true});
+  run.summary = TraceVerified(context, threads);
   DrawingIdle = 1;
   run.image = context.OffscreenImage;
   run.p = Globals().ParamP;

@@ -15,13 +15,14 @@ using test::MakeContext;
 TEST(Viewport, DefaultSurfaceAtZoomOne) {
   HeadlessPlatform platform;
   const DrawContext context = MakeContext(platform);
+  const WorldView& view = context.View;
   const double yMax = 6.0L * 681 / 755;
-  EXPECT_EQ(ViewXMin, -6);
-  EXPECT_EQ(ViewXMax, 6);
-  EXPECT_EQ(ViewYMax, yMax);
-  EXPECT_EQ(ViewYMin, -yMax);
-  EXPECT_EQ(ViewXRange, 12);
-  EXPECT_NEAR(ViewYMax, 5.4119205298, 1e-10);
+  EXPECT_EQ(view.XMin, -6);
+  EXPECT_EQ(view.XMax, 6);
+  EXPECT_EQ(view.YMax, yMax);
+  EXPECT_EQ(view.YMin, -yMax);
+  EXPECT_EQ(view.XRange, 12);
+  EXPECT_NEAR(view.YMax, 5.4119205298, 1e-10);
   // The stored scale is the double nearest to 755 / 12, which lies below it.
   EXPECT_EQ(context.PixelsPerUnitX, static_cast<double>(755.0L / 12));
   EXPECT_LT(context.PixelsPerUnitX, 755.0L / 12);
@@ -41,8 +42,8 @@ TEST(Viewport, EdgesOfTheDefaultView) {
   EXPECT_EQ(WorldToPixelX(context, 6), 755);
   EXPECT_EQ(WorldToPixelX(context, 0), 378);
   EXPECT_EQ(WorldToPixelY(context, 0), 340);
-  EXPECT_EQ(WorldToPixelY(context, ViewYMax), -1);
-  EXPECT_EQ(WorldToPixelY(context, ViewYMin), 681);
+  EXPECT_EQ(WorldToPixelY(context, context.View.YMax), -1);
+  EXPECT_EQ(WorldToPixelY(context, context.View.YMin), 681);
   EXPECT_LT(WorldToPixelY(context, 0.5), 340);
 }
 
@@ -60,8 +61,8 @@ TEST(Viewport, ZoomButtons) {
     SCOPED_TRACE(testing::Message() << "in " << row.zoomIn << " out " << row.zoomOut);
     HeadlessPlatform platform;
     const DrawContext context = MakeContext(platform, 755, 681, test::Presses(row.zoomIn, row.zoomOut));
-    EXPECT_NEAR(ViewXMax, row.xMax, 1e-4);
-    EXPECT_EQ(ViewXMin, -ViewXMax);
+    EXPECT_NEAR(context.View.XMax, row.xMax, 1e-4);
+    EXPECT_EQ(context.View.XMin, -context.View.XMax);
     EXPECT_NEAR(context.PixelsPerUnitX, row.pixelsPerUnit, 0.05);
     EXPECT_EQ(WorldToPixelX(context, 0), context.OriginColumn);
   }

@@ -13,7 +13,7 @@ namespace {
 
 using DrawingControlTest = WindowTest;
 
-double ZoomedIn(int presses) {
+double AfterZoomInPresses(int presses) {
   double zoom = 1.0;
   for (int i = 0; i < presses; ++i) zoom = zoom / 1.1L;
   return zoom;
@@ -38,19 +38,19 @@ TEST_F(DrawingControlTest, ZoomButtonsDrawAtOnceWithTheirFactor) {
     std::vector<const char*> presses;
     double zoom;
   } rows[] = {
-      {"three times in", {"Speed1", "Speed1", "Speed1"}, ZoomedIn(3)},
+      {"three times in", {"Speed1", "Speed1", "Speed1"}, AfterZoomInPresses(3)},
       {"in, then reset", {"Speed1", "Speed3"}, 1.0},
       {"twice out", {"Speed2", "Speed2"}, static_cast<double>(static_cast<double>(1.1L) * 1.1L)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ZoomFactor = 1.0;
+    window->SetView({.Zoom = 1.0});
     for (const char* press : row.presses) {
       Speed(press)->click();
       EXPECT_TRUE(Drawing()) << press << " did not draw";
       ASSERT_TRUE(WaitIdle());
     }
-    EXPECT_EQ(ZoomFactor, row.zoom);
+    EXPECT_EQ(window->View().Zoom, row.zoom);
   }
 }
 
@@ -60,17 +60,17 @@ TEST_F(DrawingControlTest, TheWheelZoomsLikeTheButtons) {
     std::vector<int> angles;
     double zoom;
   } rows[] = {
-      {"one notch away", {120}, ZoomedIn(1)},
+      {"one notch away", {120}, AfterZoomInPresses(1)},
       {"one notch back", {-120}, static_cast<double>(1.1L)},
-      {"two half notches", {60, 60}, ZoomedIn(1)},
+      {"two half notches", {60, 60}, AfterZoomInPresses(1)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ZoomFactor = 1.0;
+    window->SetView({.Zoom = 1.0});
     for (const int angle : row.angles) TurnWheel(Surface(), angle);
     EXPECT_TRUE(Drawing());
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(ZoomFactor, row.zoom);
+    EXPECT_EQ(window->View().Zoom, row.zoom);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ZoomFactor = 1.5;
+    window->SetView({.Zoom = 1.5});
     Edit("Edit5")->setText("name");
     ASSERT_NO_FATAL_FAILURE(StartSlowDrawing());
     QGuiApplication::clipboard()->clear();
@@ -113,7 +113,7 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
     EXPECT_FALSE(Drawing());
     EXPECT_EQ(Button1()->text(), "Darstellung");
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(ZoomFactor, 1.5);
+    EXPECT_EQ(window->View().Zoom, 1.5);
     EXPECT_EQ(Edit("Edit5")->text(), "name");
     EXPECT_EQ(Edit("Edit1")->text(), SlowEquation);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
@@ -125,12 +125,12 @@ TEST_F(DrawingControlTest, ASecondZoomPressAfterTheStopZooms) {
   ASSERT_NO_FATAL_FAILURE(StartSlowDrawing());
   Speed("Speed1")->click();
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(ZoomFactor, 1.0);
+  EXPECT_EQ(window->View().Zoom, 1.0);
   Edit("Edit1")->setText("X*X+Y*Y-4");
   Speed("Speed1")->click();
   EXPECT_TRUE(Drawing());
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(ZoomFactor, ZoomedIn(1));
+  EXPECT_EQ(window->View().Zoom, AfterZoomInPresses(1));
 }
 
 TEST_F(DrawingControlTest, AStoppedDrawingLeavesItsPartOnTheSurface) {

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, StartShowsEllipseSelectedTheInitialFieldsAndTheCircle) {
   EXPECT_EQ(Edit("Edit3")->text(), "4");
   EXPECT_EQ(Edit("Edit4")->text(), "1");
   EXPECT_EQ(Button1()->text(), "Darstellung");
-  EXPECT_EQ(ZoomFactor, 1.0);
+  EXPECT_EQ(window->View().Zoom, 1.0);
   EXPECT_EQ(Globals().ParamP, 2.0);  // one curve at P = 1, then one step
 
   EXPECT_EQ(Surface()->Image(), ReferenceDrawing());
@@ -104,9 +104,9 @@ TEST_F(MainWindowTest, StartShowsEllipseSelectedTheInitialFieldsAndTheCircle) {
 
 TEST_F(MainWindowTest, ShowingResetsTheZoomWithoutDrawingTheSelectedPreset) {
   window->hide();
-  ZoomFactor = 2.5;
+  window->SetView({.Zoom = 2.5});
   window->show();
-  EXPECT_EQ(ZoomFactor, 1.0);
+  EXPECT_EQ(window->View().Zoom, 1.0);
   EXPECT_EQ(Edit("Edit5")->text(), "");
   EXPECT_EQ(Edit("Edit1")->text(), "X*X+Y*Y-4");
   EXPECT_TRUE(WaitIdle());

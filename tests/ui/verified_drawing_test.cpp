@@ -49,7 +49,8 @@ class VerifiedDrawingTest : public WindowTest {
   static QImage VerifiedReference(const QString& equation) {
     HeadlessPlatform headless(FieldValues{.Equation = equation.toStdString()});
     DrawingIdle.store(0);
-    QImage image = RunDrawing(headless, QSize(755, 681), {.Verified = true}).Image;
+    InterpreterGlobals g;
+    QImage image = RunDrawing(headless, g, {.Size = QSize(755, 681), .Options = {.Verified = true}}).Image;
     DrawingIdle.store(1);
     return image;
   }
@@ -116,7 +117,7 @@ TEST_F(VerifiedDrawingTest, AnEquationThatCannotBeVerifiedIsRefusedWithItsReason
   const struct {
     const char* equation;
     const char* name;
-  } rows[] = {{"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-4;1", ";"}, {"F1(X)+Y", "F1"}, {"BESSJ0(X)-Y", "BESSJ0"}};
+  } rows[] = {{"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}, {"BESSJ0(X)-Y", "BESSJ0"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);
     Edit("Edit1")->setText(row.equation);

@@ -51,6 +51,7 @@ inline void AnswerNextDialog(QObject& scope, std::function<void(QWidget*)> answe
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
+    saved_ = Globals();
     window = std::make_unique<TZovarar>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -61,6 +62,7 @@ class WindowTest : public testing::Test {
   void TearDown() override {
     window->close();
     window.reset();
+    Globals() = saved_;
   }
 
   // Until no drawing runs and its worker has returned.
@@ -83,7 +85,8 @@ class WindowTest : public testing::Test {
   static QImage ReferenceDrawing(FieldValues fields = {}) {
     HeadlessPlatform headless(std::move(fields));
     DrawingIdle.store(0);
-    QImage image = RunDrawing(headless, QSize(755, 681)).Image;
+    InterpreterGlobals g;
+    QImage image = RunDrawing(headless, g, {.Size = QSize(755, 681)}).Image;
     DrawingIdle.store(1);
     return image;
   }
@@ -109,6 +112,9 @@ class WindowTest : public testing::Test {
   PresetList* List() const { return Child<PresetList>("Liste1"); }
 
   std::unique_ptr<TZovarar> window;
+
+ private:
+  InterpreterGlobals saved_;  // the program's interpreter, as the test found it
 };
 
 }  // namespace orvana::test

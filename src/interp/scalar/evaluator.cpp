@@ -37,8 +37,9 @@ double IntegerBracket(double v) {
   return static_cast<double>(std::trunc(static_cast<long double>(v) - 1));
 }
 
-double EvalExpression(const std::string& text, double x) {
-  InterpreterGlobals& g = Globals();
+double EvalExpression(const std::string& text, double x) { return EvalExpression(text, x, Globals()); }
+
+double EvalExpression(const std::string& text, double x, InterpreterGlobals& g) {
   if (text.empty() || text.size() > std::numeric_limits<std::int32_t>::max() / 2) {
     g.EvalError = 1;
     return 0;

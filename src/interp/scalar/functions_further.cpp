@@ -163,8 +163,7 @@ double UserFunction(double t, InterpreterGlobals& g) {
   }
   ++g.UserCalls;
   const UserCallLevel level(g);
-  const GlobalsScope bound(g);
-  return EvalExpression(g.UserFunctions[Index], t);
+  return EvalExpression(g.UserFunctions[Index], t, g);
 }
 
 // --- Special functions -----------------------------------------------------------

@@ -33,26 +33,15 @@ inline bool ExpectSameLine(const std::string& text, const CompiledExpression& co
   std::vector<double> values(n);
   std::vector<std::uint8_t> errors(n);
   InterpreterGlobals block = BlockStartState(p);
-  {
-    GlobalsScope scope(block);
-    compiled.EvaluateBlock(along, fixed, line.data(), n, values.data(), errors.data(), block);
-  }
+  compiled.EvaluateBlock(along, fixed, line.data(), n, values.data(), errors.data(), block);
   InterpreterGlobals single = BlockStartState(p);
   InterpreterGlobals reading = BlockStartState(p);
   const bool alongQ = along == CompiledExpression::Along::Q;
   for (std::size_t i = 0; i < n; ++i) {
     const double x = alongQ ? fixed : line[i];
     single.VarQ = reading.VarQ = alongQ ? line[i] : fixed;
-    double bySample = 0;
-    double byReading = 0;
-    {
-      GlobalsScope scope(single);
-      bySample = compiled.Evaluate(x, single);
-    }
-    {
-      GlobalsScope scope(reading);
-      byReading = EvalExpression(text, x);
-    }
+    const double bySample = compiled.Evaluate(x, single);
+    const double byReading = EvalExpression(text, x, reading);
     const bool same = SameBits(values[i], bySample) && SameBits(bySample, byReading) &&
                       errors[i] == single.EvalError && single.EvalError == reading.EvalError;
     if (!same) {

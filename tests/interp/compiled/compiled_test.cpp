@@ -31,14 +31,12 @@ InterpreterGlobals StartState(double q, double p) {
 
 Outcome ByReading(const std::string& text, double x, double q, double p) {
   InterpreterGlobals g = StartState(q, p);
-  GlobalsScope scope(g);
-  const double v = EvalExpression(text, x);
+  const double v = EvalExpression(text, x, g);
   return {v, g.EvalError, g.ParamP, g.RandomSeed};
 }
 
 Outcome ByCompiled(const CompiledExpression& compiled, double x, double q, double p) {
   InterpreterGlobals g = StartState(q, p);
-  GlobalsScope scope(g);
   const double v = compiled.Evaluate(x, g);
   return {v, g.EvalError, g.ParamP, g.RandomSeed};
 }

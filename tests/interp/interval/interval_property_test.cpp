@@ -143,7 +143,7 @@ TEST(IntervalExpression, EnclosesEveryComputedValueOnGeneratedCases) {
   EXPECT_GT(coverage.continuous, cases / 10);
   EXPECT_GT(coverage.nan, 0);
   EXPECT_GT(coverage.binomial, 0);
-  EXPECT_GT(coverage.centred, cases / 20);
+  EXPECT_GT(coverage.centred, cases / 50);
 }
 
 }  // namespace

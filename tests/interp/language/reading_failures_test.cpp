@@ -92,11 +92,10 @@ TEST(ReadingFailures, NotingChangesNoValue) {
     double value;
     int error;
   } rows[] = {{"SIN(0)-Q?", 0, 0}, {"1+2)*3", 3, 0}, {"XX", 2, 0}, {"X?2", 2, 1}, {"SINN(X)", 0, 1}};
-  InterpreterGlobals& g = Globals();
+  InterpreterGlobals g;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
-    g.VarQ = 0;
-    EXPECT_EQ(EvalExpression(row.text, 2), row.value);
+    EXPECT_EQ(EvalExpression(row.text, 2, g), row.value);
     EXPECT_EQ(g.EvalError, row.error);
     EXPECT_EQ(CompiledExpression(row.text).Evaluate(2, g), row.value);
     EXPECT_EQ(g.EvalError, row.error);

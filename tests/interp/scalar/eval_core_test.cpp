@@ -88,17 +88,17 @@ TEST(EvalCore, TableOfCases) {
 }
 
 TEST(EvalCore, CallerTextIsNotChanged) {
-  Globals() = InterpreterGlobals{};
+  InterpreterGlobals g;
   const std::string text = "-X, 5";
-  EvalExpression(text, 1);
+  EvalExpression(text, 1, g);
   EXPECT_EQ(text, "-X, 5");
 }
 
 TEST(EvalCore, EmptyTextKeepsNoEarlierCodeButSetsOne) {
-  Globals() = InterpreterGlobals{};
-  Globals().EvalError = 4;
-  EXPECT_EQ(EvalExpression("", 0), 0);
-  EXPECT_EQ(Globals().EvalError, 1);
+  InterpreterGlobals g;
+  g.EvalError = 4;
+  EXPECT_EQ(EvalExpression("", 0, g), 0);
+  EXPECT_EQ(g.EvalError, 1);
 }
 
 TEST(EvalCore, NestingIsBoundedNotFatal) {
@@ -107,37 +107,35 @@ TEST(EvalCore, NestingIsBoundedNotFatal) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += opener;
     deep += "1";
-    Globals() = InterpreterGlobals{};
-    EXPECT_EQ(EvalExpression(deep, 0), 0);
-    EXPECT_EQ(Globals().EvalError, 1);
+    InterpreterGlobals g;
+    EXPECT_EQ(EvalExpression(deep, 0, g), 0);
+    EXPECT_EQ(g.EvalError, 1);
   }
   std::string fine(MaxNestingDepth, '(');
   fine += "1+1";
-  Globals() = InterpreterGlobals{};
-  EXPECT_EQ(EvalExpression(fine, 0), 2);
-  EXPECT_EQ(Globals().EvalError, 0);
+  InterpreterGlobals g;
+  EXPECT_EQ(EvalExpression(fine, 0, g), 2);
+  EXPECT_EQ(g.EvalError, 0);
 }
 
 TEST(EvalCore, SideEffectsBeforeTheDepthBoundHappen) {
   std::string text = "X;5+";
   text += std::string(1000, '(');
-  Globals() = InterpreterGlobals{};
-  EXPECT_EQ(EvalExpression(text, 2), 0);
-  EXPECT_EQ(Globals().EvalError, 1);
-  EXPECT_EQ(Globals().ParamP, 5);
+  InterpreterGlobals g;
+  EXPECT_EQ(EvalExpression(text, 2, g), 0);
+  EXPECT_EQ(g.EvalError, 1);
+  EXPECT_EQ(g.ParamP, 5);
 }
 
-TEST(EvalCore, GlobalsScopeIsPerThreadBinding) {
-  Globals() = InterpreterGlobals{};
-  Globals().ParamP = 1;
+// User functions run on the caller's state too, so a ";" in one reaches it.
+TEST(EvalCore, AnEvaluationTouchesOnlyTheStateItIsGiven) {
+  const InterpreterGlobals program = Globals();
   InterpreterGlobals own;
-  {
-    GlobalsScope scope(own);
-    EvalExpression("0;9", 0);
-    EXPECT_EQ(Globals().ParamP, 9);
-  }
+  own.UserFunctions[0] = "X;9";
+  EXPECT_EQ(EvalExpression("F1(2)+0", 0, own), 2);
   EXPECT_EQ(own.ParamP, 9);
-  EXPECT_EQ(Globals().ParamP, 1);
+  EXPECT_EQ(Globals().ParamP, program.ParamP);
+  EXPECT_EQ(Globals().EvalError, program.EvalError);
 }
 
 }  // namespace

@@ -125,10 +125,9 @@ TEST(Functions, McarloDrawsTheSameSequenceInEveryRun) {
       {"MCARLO(0)", 1368768587 / 0x1p32},
   };
   InterpreterGlobals g;
-  const GlobalsScope bound(g);
   for (const Draw& draw : draws) {
     SCOPED_TRACE(draw.text);
-    EXPECT_EQ(EvalExpression(draw.text, 0), draw.value);
+    EXPECT_EQ(EvalExpression(draw.text, 0, g), draw.value);
     EXPECT_EQ(g.EvalError, 0);
   }
   EXPECT_EQ(g.RandomSeed, 1368768587u);
@@ -136,8 +135,7 @@ TEST(Functions, McarloDrawsTheSameSequenceInEveryRun) {
 
 TEST(Functions, McarloDrawsAnewForEveryOccurrence) {
   InterpreterGlobals g;
-  const GlobalsScope bound(g);
-  EXPECT_EQ(EvalExpression("MCARLO(0)-MCARLO(0)", 0), (1.0 - 134775814) / 0x1p32);
+  EXPECT_EQ(EvalExpression("MCARLO(0)-MCARLO(0)", 0, g), (1.0 - 134775814) / 0x1p32);
   EXPECT_EQ(g.RandomSeed, 134775814u);
 }
 
@@ -190,8 +188,7 @@ TEST(Functions, EulerPhiIsTheCountOfCoprimes) {
   for (int n : arguments) {
     SCOPED_TRACE(n);
     InterpreterGlobals g;
-    const GlobalsScope bound(g);
-    EXPECT_EQ(EvalExpression("EULERPHI(" + std::to_string(n) + ")", 0), CountedTotient(n));
+    EXPECT_EQ(EvalExpression("EULERPHI(" + std::to_string(n) + ")", 0, g), CountedTotient(n));
     EXPECT_EQ(g.EvalError, 0);
   }
 }
@@ -211,11 +208,10 @@ TEST(Functions, UserFunctionCallsOfOneEvaluationAreBounded) {
   for (int i = 0; i < 20; ++i) text += "+F1(X)";
   InterpreterGlobals g;
   g.UserFunctions = {text};
-  const GlobalsScope bound(g);
   for (const char* expression : {"F1(0)", "F1(0)+F1(0)"}) {
     SCOPED_TRACE(expression);
     const std::uint32_t seedBefore = g.RandomSeed;
-    EvalExpression(expression, 0);
+    EvalExpression(expression, 0, g);
     EXPECT_EQ(DrawsSince(seedBefore, g.RandomSeed), 1000);
     EXPECT_EQ(g.EvalError, 1);
     EXPECT_EQ(g.UserCallDepth, 0);
@@ -326,8 +322,7 @@ TEST(Functions, PresetsEvaluateWithoutError) {
       InterpreterGlobals g;
       g.VarQ = point[1];
       g.ParamP = 1;
-      const GlobalsScope bound(g);
-      EXPECT_NEAR(EvalExpression(preset.text, point[0]), preset.reference(point[0], point[1]), 1e-12);
+      EXPECT_NEAR(EvalExpression(preset.text, point[0], g), preset.reference(point[0], point[1]), 1e-12);
       EXPECT_EQ(g.EvalError, 0);
     }
   }
