@@ -119,22 +119,41 @@ void ForEachPixel(const Verdicts& drawn, const std::function<void(int c, int r, 
 
 std::string Pixel(int c, int r) { return "pixel (" + std::to_string(c - 1) + ", " + std::to_string(r - 1) + ")"; }
 
+// Smooth curves leave no pixel undecided.
 TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
+  const RangeOf hyperbola = [](const Square& s) {
+    const Range x = SquareRange(s.x0, s.x1), y = SquareRange(s.y0, s.y1);
+    return Range{x.lo / 4 - y.hi / 4 - 1, x.hi / 4 - y.lo / 4 - 1};
+  };
+  const RangeOf parabola = [](const Square& s) {
+    const Range y = SquareRange(s.y0, s.y1);
+    return Range{s.x0 - y.hi, s.x1 - y.lo};
+  };
+  const RangeOf tinyCircle = [](const Square& s) {
+    const Range x = SquareRange(s.x0, s.x1), y = SquareRange(s.y0, s.y1);
+    return Range{x.lo + y.lo - 0.0001L, x.hi + y.hi - 0.0001L};
+  };
   const struct {
     const char* equation;
     RangeOf range;
     double zoom;
+    int line = __builtin_LINE();
   } rows[] = {
       {"X*X+Y*Y-4", Circle, 1.0},
       {"X^2/9+Y^2/4-1", Ellipse, 1.0},
       {"X-Y", [](const Square& s) { return Range{s.x0 - s.y1, s.x1 - s.y0}; }, 1.0},
       {"X-1", [](const Square& s) { return Range{s.x0 - 1, s.x1 - 1}; }, 1.0},
       {"Y-1", [](const Square& s) { return Range{s.y0 - 1, s.y1 - 1}; }, 1.0},
+      {"X^2/4-Y^2/4-1", hyperbola, 1.0},
+      {"X-Y^2", parabola, 1.0},
+      {"X*X+Y*Y-0.0001", tinyCircle, 1.0},
       {"X*X+Y*Y-4", Circle, test::Presses(10, 0)},
       {"X*X+Y*Y-4", Circle, test::Presses(0, 10)},
+      {"X*X+Y*Y-4", Circle, test::Presses(7, 0)},
+      {"X*X+Y*Y-4", Circle, test::Presses(0, 3)},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.equation) + " at zoom " + std::to_string(row.zoom));
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.equation);
     const Verdicts drawn = Draw(row.equation, row.zoom);
     ASSERT_TRUE(drawn.summary.Unverifiable.empty());
     int curvePixels = 0;
@@ -153,8 +172,7 @@ TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
       }
     });
     EXPECT_GT(blue, 0);
-    EXPECT_LE(undecided * 5, curvePixels) << undecided << " undecided of " << curvePixels;
-    RecordProperty(std::string(row.equation) + " undecided", undecided);
+    EXPECT_EQ(undecided, 0) << undecided << " undecided of " << curvePixels;
   }
 }
 

@@ -25,13 +25,15 @@ inline const std::array<std::string, 5> UserTexts = {"X*X-P", "SIN(X)+F1(X-1)", 
 // after about a million passes: such points are skipped.
 inline const std::atomic<std::uint8_t> Impatient{1};
 
-inline InterpreterGlobals Globals(double q, double p) {
+using UserFunctionTexts = std::array<std::string, 5>;
+
+inline InterpreterGlobals Globals(double q, double p, const UserFunctionTexts& users = UserTexts) {
   InterpreterGlobals g;
   g.VarQ = q;
   g.ParamP = p;
   g.ParamR = 0.5;
   g.ConstK = {1.5, -2, 3, 0, 7};
-  g.UserFunctions = UserTexts;
+  g.UserFunctions = users;
   g.Interrupt = &Impatient;
   return g;
 }
@@ -42,8 +44,9 @@ struct Computed {
   bool interrupted;
 };
 
-inline Computed Compute(const CompiledExpression& f, double x, double q, double p) {
-  InterpreterGlobals g = Globals(q, p);
+inline Computed Compute(const CompiledExpression& f, double x, double q, double p,
+                        const UserFunctionTexts& users = UserTexts) {
+  InterpreterGlobals g = Globals(q, p, users);
   try {
     const double v = f.Evaluate(x, g);
     return {v, g.EvalError, false};
@@ -62,6 +65,8 @@ inline std::string Describe(const std::string& text, Interval x, Interval q, dou
 
 // The enclosure narrowed by the mean-value form about the box's centre.
 inline Enclosure Centred(const IntervalExpression& f, Interval x, Interval q, const InterpreterGlobals& g) {
+  if (!std::isfinite(x.Lo) || !std::isfinite(x.Hi) || !std::isfinite(q.Lo) || !std::isfinite(q.Hi))
+    return f.Evaluate(x, q, g);
   const double cx = std::clamp(0.5 * x.Lo + 0.5 * x.Hi, x.Lo, x.Hi);
   const double cq = std::clamp(0.5 * q.Lo + 0.5 * q.Hi, q.Lo, q.Hi);
   const Anchor centre{cx, cq, f.Evaluate({cx, cx}, {cq, cq}, g).Value};
@@ -80,12 +85,12 @@ inline bool Holds(const Enclosure& e, double v) {
 // doubles further out; one whose rounding errors are magnified (a root near
 // 0, a pole behind a rounded argument) has wide point enclosures.
 inline bool HoldsJump(const IntervalExpression& enclosed, const CompiledExpression& f, double ax, double aq, double bx,
-               double bq, double p) {
+                      double bq, double p, const UserFunctionTexts& users = UserTexts) {
   double s = 0;
   double t = 1;
   auto x = [&](double u) { return ax + u * (bx - ax); };
   auto q = [&](double u) { return aq + u * (bq - aq); };
-  auto at = [&](double u) { return Compute(f, x(u), q(u), p).value; };
+  auto at = [&](double u) { return Compute(f, x(u), q(u), p, users).value; };
   for (int i = 0; i < 80; ++i) {
     const double m = (s + t) / 2;
     if (m <= s || m >= t) break;
@@ -95,7 +100,7 @@ inline bool HoldsJump(const IntervalExpression& enclosed, const CompiledExpressi
   const double jump = at(t) - at(s);
   if (!(std::fabs(jump) > 1e-3 * (1 + std::fabs(at(s))))) return false;
   auto width = [&](double u) {
-    const Interval e = enclosed.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0, p)).Value;
+    const Interval e = enclosed.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0, p, users)).Value;
     return e.Hi - e.Lo;
   };
   if (!(std::fabs(jump) > width(s) + width(t))) return false;
