@@ -22,12 +22,10 @@ namespace orvana {
 namespace {
 
 // The view's quadtree is walked on the drawing's thread down to tiles of
-// this side; the tiles still in doubt are what the workers share.
-constexpr std::int32_t TileSide = 16;
-
-// Ranges of up to this many pixels across are narrowed by the mean-value
-// form where their plain enclosure holds 0.
-constexpr std::int32_t MeanValueSpan = 8;
+// this side; the tiles still in doubt are what the workers share. Inside a
+// tile, ranges are narrowed by the mean-value form where their plain
+// enclosure holds 0.
+constexpr std::int32_t TileSide = 32;
 
 // Inside a pixel, parts are halved up to this depth (2^-20 of the pixel's
 // side, where a curve runs along an edge), with at most this many
@@ -144,9 +142,8 @@ class TileSearch {
       return;
     }
     const Box box = PixelBox(family_, range);
-    const bool small = range.C1 - range.C0 < MeanValueSpan && range.R1 - range.R0 < MeanValueSpan;
     Enclosure e;
-    if (!small || !Finite(box)) {
+    if (!Finite(box)) {
       e = Evaluate(box);
     } else if (outer == nullptr) {
       e = AboutCentre(box);

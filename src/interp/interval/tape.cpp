@@ -327,7 +327,7 @@ Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const Interpreter
 Enclosure IntervalExpression::Evaluate(Interval x, Interval q, const InterpreterGlobals& g,
                                        std::span<const Anchor> anchors) const {
   Enclosure e = Evaluate(x, q, g);
-  if (anchors.empty() || !tape_->slopes || !e.Continuous || !HoldsZero(e.Value)) return e;
+  if (anchors.empty() || !tape_->slopes || tape_->result < 0 || !e.Continuous || !HoldsZero(e.Value)) return e;
   const Slope slope = Slopes(*tape_);
   if (!slope.Known) return e;
   for (const Anchor& a : anchors) {
