@@ -272,7 +272,6 @@ class TileSearch {
     return answer;
   }
 
-
   // Where a part's slopes show F monotone in both variables, the corners
   // where F is least and greatest.
   bool ProbeExtremes(const Box& part, const Enclosure& e, std::uint8_t& signs, const Enclosure* outer) {
