@@ -1,11 +1,12 @@
 // The functions of the language over an interval argument: each formula as
 // the evaluator computes it, on long double intervals, with the domain
-// tests, substitute values and codes of the function.
+// tests, substitute values and codes of the function; and CallFunction,
+// which adds what a function gives at an infinity or NaN.
 //
 // Formulas whose terms pull in opposite directions (COSH, TANH) are taken at
 // the ends of a monotone piece: their rounding error is a small fraction of
 // the terms everywhere, so the ends' enclosures bound the piece. The
-// trigonometric functions are in interval_trigonometric.cpp.
+// trigonometric functions are in trigonometric.cpp.
 #include <algorithm>
 #include <array>
 #include <cmath>
