@@ -39,7 +39,7 @@ enum class Answer : std::uint8_t { Off, On, Undecided };
 
 // What F's value at a point proves: a sign, an exact zero, or nothing.
 // Signs proven in a box on which F is continuous are collected together.
-enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4, NotYet = 8 };
+enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4 };
 
 struct PixelMark {
   std::int32_t c;
@@ -112,8 +112,36 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
 // F at a point: its enclosure there, and what that proves.
 struct Probe {
   Anchor at;
-  std::uint8_t sign = NotYet;
+  std::uint8_t sign = NoSign;
 };
+
+// The corners of a tile's pixels, kept by each thread from tile to tile: a
+// corner counts only when it carries the number of the tile that probed it.
+class CornerGrid {
+ public:
+  void Start(std::size_t corners) {
+    if (probes_.size() < corners) {
+      probes_.resize(corners);
+      tiles_.resize(corners, 0);
+    }
+    ++tile_;
+  }
+  Probe* Find(std::size_t i) { return tiles_[i] == tile_ ? &probes_[i] : nullptr; }
+  Probe& Keep(std::size_t i, const Probe& probe) {
+    tiles_[i] = tile_;
+    return probes_[i] = probe;
+  }
+
+ private:
+  std::vector<Probe> probes_;
+  std::vector<std::uint64_t> tiles_;
+  std::uint64_t tile_ = 0;
+};
+
+CornerGrid& ThreadCorners() {
+  thread_local CornerGrid grid;
+  return grid;
+}
 
 // Searches the pixels of one tile with the drawing's globals, which no one
 // writes while a pass runs.
@@ -121,8 +149,8 @@ class TileSearch {
  public:
   TileSearch(const Equation& f, const InterpreterGlobals& g, const CurveFamily& family, const PixelRange& tile,
              TileResult& out)
-      : f_(f), g_(g), own_(g), family_(family), tile_(tile), out_(out),
-        corners_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2))) {
+      : f_(f), g_(g), own_(g), family_(family), tile_(tile), out_(out), corners_(ThreadCorners()) {
+    corners_.Start(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)));
     // A stop request also ends a computed value that would take seconds.
     own_.Interrupt = &DrawingIdle;
   }
@@ -284,9 +312,9 @@ class TileSearch {
   // Corner (k, m) of the tile's grid, counted from its upper left, at (x, q):
   // shared by up to four pixels and probed once.
   const Probe& Corner(std::int32_t k, std::int32_t m, double x, double q, const Enclosure* outer) {
-    Probe& probe = corners_[static_cast<std::size_t>(m * (tile_.C1 - tile_.C0 + 2) + k)];
-    if (probe.sign == NotYet) probe = ProbeAt(x, q, outer);
-    return probe;
+    const auto i = static_cast<std::size_t>(m * (tile_.C1 - tile_.C0 + 2) + k);
+    if (const Probe* known = corners_.Find(i)) return *known;
+    return corners_.Keep(i, ProbeAt(x, q, outer));
   }
 
   // True when this point, with the signs seen before, proves a zero.
@@ -333,7 +361,7 @@ class TileSearch {
   const CurveFamily& family_;
   const PixelRange tile_;
   TileResult& out_;
-  std::vector<Probe> corners_;  // NotYet until a pixel asks
+  CornerGrid& corners_;
   int budget_ = 0;  // enclosures left for the pixel being searched
 };
 
