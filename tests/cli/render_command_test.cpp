@@ -197,7 +197,6 @@ TEST(Render, VerifiedRefusesWhatCannotBeVerified) {
   } rows[] = {
       {"X*X+Y*Y-MCARLO(4)", "MCARLO cannot be verified"},
       {"X*X+Y*Y-TIME(4)", "TIME cannot be verified"},
-      {"BESSJ0(X)-Y", "BESSJ0 cannot be verified"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);

@@ -24,8 +24,7 @@ struct GeneratorOptions {
   // Texts the reader fails on: unknown characters and names, abbreviations
   // that fail, names without a bracket, trailing operators.
   bool Malformed = true;
-  // MCARLO and TIME, which the interval reading refuses, and the special
-  // functions, which it does not cover yet.
+  // MCARLO and TIME, which the interval reading refuses.
   bool Unverifiable = true;
   // Operands from the edges of the language (the list below), as often as
   // plain ones.
@@ -113,10 +112,7 @@ class ExpressionGenerator {
   inline static const std::vector<std::string> Abbreviations = {"W", "SQ", "ARCS", "HEA", "A", "C", "E", "L", "S", "V"};
 
   static bool IsUnverifiable(const std::string& name) {
-    static const std::vector<std::string> refused = {"MCARLO", "TIME", "GAMMA", "GAMMALN", "DIGAMMA", "BETA",
-                                                     "BESSJ0", "BESSJ1", "SI", "CI", "EI", "AI", "BI",
-                                                     "SN", "CN", "DN"};
-    return std::find(refused.begin(), refused.end(), name) != refused.end();
+    return name == "MCARLO" || name == "TIME";
   }
 
   const std::vector<std::string>& Operators() const { return options_.Malformed ? AllOperators : CleanOperators; }

@@ -294,7 +294,7 @@ TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
     const char* equation;
     const char* name;
   } rows[] = {
-      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}, {"BESSJ0(X)-Y", "BESSJ0"},
+      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}, {"X*X+Y*Y-TI(4)", "TIME"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);

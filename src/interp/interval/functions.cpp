@@ -9,6 +9,7 @@
 // trigonometric functions are in trigonometric.cpp.
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,6 +20,7 @@
 #include "elementary/extended.h"
 #include "interp/interval/flow.h"
 #include "interp/interval/single_values.h"
+#include "interp/interval/special.h"
 #include "interp/language/reader.h"
 #include "interp/language/vocabulary.h"
 #include "interp/scalar/evaluation.h"
@@ -358,6 +360,45 @@ Interval EulerPhi(Interval t, Flow& f) {
   return out.Finish(f);
 }
 
+// --- Special functions ---------------------------------------------------------------
+
+// Their enclosures take finite arguments (what an infinity itself gives
+// comes from the scalar call, in CallFunction), and give every value with a
+// jump where the routine may give NaN: so it may here.
+Interval MayBeNaN(Interval v, Flow& f) {
+  if (v.Lo == -Infinity && v.Hi == Infinity) f.Nan = true;
+  return v;
+}
+
+Interval FinitePart(Interval t) { return {std::max(t.Lo, -DBL_MAX), std::min(t.Hi, DBL_MAX)}; }
+bool OnlyInfinite(Interval t) { return t.Lo > DBL_MAX || t.Hi < -DBL_MAX; }
+
+template <Interval (*Enclose)(Interval, Flow&)>
+Interval Special(Interval t, Flow& f) {
+  if (OnlyInfinite(t)) return Nothing();
+  return MayBeNaN(Enclose(FinitePart(t), f), f);
+}
+
+// From this size of the modulus on, 1 - k^2 overflows and SN, CN and DN are
+// NaN; the enclosures do not reach that far.
+constexpr double LargestModulus = 0x1p511;
+
+// BETA takes P, SN, CN and DN take Q as their second value, which must be a
+// finite number (and a modulus below LargestModulus) for the enclosures:
+// elsewhere nothing is known.
+template <Interval (*Enclose)(Interval, Interval, Flow&), bool OfP>
+Interval SpecialOfTwo(Interval t, Flow& f) {
+  const Interval second = OfP ? f.P.Range : f.Q;
+  const bool known = OfP ? !f.P.Nan && IsFinite(second) : Magnitude(second).Hi < LargestModulus;
+  if (!known) {
+    Outcome out(f);
+    out.Anything(AnyCode);
+    return out.Finish(f);
+  }
+  if (OnlyInfinite(t)) return Nothing();
+  return MayBeNaN(Enclose(FinitePart(t), second, f), f);
+}
+
 constexpr SignRule Keeps = SignRule::Keeps;
 constexpr SignRule Squares = SignRule::Squares;
 constexpr SignRule Ignores = SignRule::Ignores;
@@ -394,6 +435,20 @@ constexpr FunctionRow Rows[] = {
     {"EULERPHI", EulerPhi},
     {"GAUSS", Gauss},
     {"GSUMME", GaussSum},
+    {"GAMMA", Special<Gamma>},
+    {"GAMMALN", Special<GammaLn>},
+    {"DIGAMMA", Special<Digamma>},
+    {"BETA", SpecialOfTwo<Beta, true>, Ignores, true},
+    {"BESSJ0", Special<BesselJ0>},
+    {"BESSJ1", Special<BesselJ1>},
+    {"SI", Special<SineIntegral>},
+    {"CI", Special<CosineIntegral>},
+    {"EI", Special<ExpIntegral>},
+    {"AI", Special<AiryAi>},
+    {"BI", Special<AiryBi>},
+    {"SN", SpecialOfTwo<JacobiSn, false>, Ignores, false, true},
+    {"CN", SpecialOfTwo<JacobiCn, false>, Ignores, false, true},
+    {"DN", SpecialOfTwo<JacobiDn, false>, Ignores, false, true},
 };
 
 using CodeIndex = std::array<const FunctionRow*, FunctionTable.size() + 1>;

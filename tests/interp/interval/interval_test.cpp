@@ -91,7 +91,8 @@ TEST(IntervalExpression, HoldsAroundThePointsWherePiecesChange) {
         "INT", "SGN", "COT", "LD", "ARCSIN", "ARSINH", "ARCOSH", "ARTANH", "SEC", "GAUSS", "WURZEL3", "WURZEL4",
         "LOG", "CSC", "WP", "FRAC", "EXPP", "HEAVISIDE", "SINW", "COSW", "TANW", "COTW", "ARCTANW", "ARCSINW",
         "GSUMME", "ARCCOT", "ARCSEC", "ARCCSC", "WURZEL", "EHOCH", "W3", "W4", "VORZEICHEN", "EULERPHI", "F1",
-        "F2", "F3", "F4", "F5"})
+        "F2", "F3", "F4", "F5", "GAMMA", "GAMMALN", "DIGAMMA", "BETA", "BESSJ0", "BESSJ1", "SI", "CI", "EI",
+        "AI", "BI", "SN", "CN", "DN"})
     texts.push_back(std::string(name) + "(X)");
   for (const char* op : {"+", "-", "*", "\xB7", "/", "%", "~", "^", "\\", "<", ">", "&", "#", ";"})
     texts.push_back("X" + std::string(op) + "Q");
@@ -244,17 +245,16 @@ TEST(IntervalExpression, ContinuityFollowsThePieces) {
 
 // MCARLO (draws) and TIME (the clock) are refused wherever they stand, also
 // in a user function's text, named as the language spells them, the first
-// one in reading order; so are the special functions, which the interval
-// reading does not cover yet. ";", F1..F5 and EULERPHI are read.
+// one in reading order. Everything else is read.
 TEST(IntervalExpression, NamesWhatCannotBeVerified) {
   const std::pair<std::string, std::string> rows[] = {
       {"X*X+Q*Q-4", ""},     {"ZZ(X)+SIN(X", ""},       {"MCARLO(X)", "MCARLO"},   {"X;2", ""},
       {"LOG(X;2)", ""},      {"F1(X)", ""},             {"F(X)", ""},              {"F5(X)", ""},
-      {"TIME(X)", "TIME"},   {"TI(X)", "TIME"},         {"EULERPHI(X)", ""},       {"GAMMA(X)", "GAMMA"},
-      {"GA(X)", "GAMMA"},    {"GAMMALN(X)", "GAMMALN"}, {"DIGAMMA(X)", "DIGAMMA"}, {"BETA(X)", "BETA"},
-      {"BES(X)", "BESSJ0"},  {"BESSJ1(X)", "BESSJ1"},   {"SI(X)", "SI"},           {"CI(X)", "CI"},
-      {"EI(X)", "EI"},       {"AI(X)", "AI"},           {"BI(X)", "BI"},           {"SN(X)", "SN"},
-      {"CN(X)", "CN"},       {"DN(X)", "DN"},           {"SIN(X)+MCARLO(1)+F2(X)", "MCARLO"},
+      {"TIME(X)", "TIME"},   {"TI(X)", "TIME"},         {"EULERPHI(X)", ""},       {"GAMMA(X)", ""},
+      {"GA(X)", ""},         {"GAMMALN(X)", ""},        {"DIGAMMA(X)", ""},        {"BETA(X)", ""},
+      {"BES(X)", ""},        {"BESSJ1(X)", ""},         {"SI(X)", ""},             {"CI(X)", ""},
+      {"EI(X)", ""},         {"AI(X)", ""},             {"BI(X)", ""},             {"SN(X)", ""},
+      {"CN(X)", ""},         {"DN(X)", ""},             {"SIN(X)+MCARLO(1)+F2(X)", "MCARLO"},
       {"F2(X)+TIME(1)", "MCARLO"},
   };
   const std::array<std::string, 5> users = {"", "MCARLO(X)", "", "", ""};
