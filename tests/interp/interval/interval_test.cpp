@@ -328,6 +328,28 @@ TEST(IntervalExpression, CentredFormHoldsTheComputedValuesWhereTermsCancel) {
   }
 }
 
+// The sign the sign-change drawing reads, value >= 0, with NaN negative.
+TEST(IntervalExpression, SignBoundReadsAsTheSignChangeDrawing) {
+  struct Row {
+    std::string text;
+    Interval x, q;
+    SignBound sign;
+    int line = __builtin_LINE();
+  };
+  const Row rows[] = {
+      {"X*X+Q*Q-4", {3, 4}, {0, 1}, SignBound::NonNegative},
+      {"X*X+Q*Q-4", {-0.5, 0.5}, {0, 1}, SignBound::Negative},
+      {"X*X+Q*Q-4", {1.5, 2.5}, {0, 1}, SignBound::Unknown},
+      {"X-1", {1, 2}, {0, 0}, SignBound::NonNegative},
+      {"1^" + Infinite + "-Q", {0, 1}, {0, 1}, SignBound::Negative},
+      {"SGN(X/0.5^1074)", {1, 2}, {0, 0}, SignBound::Unknown},
+      {"0-SGN(X/0.5^1074)", {1, 2}, {0, 0}, SignBound::Negative},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(IntervalExpression(row.text, UserTexts).Sign(row.x, row.q, Globals(0, 1)), row.sign)
+        << "row at line " << row.line << ": " << row.text;
+}
+
 // One expression, many threads at once: each gets what it gets alone.
 TEST(IntervalExpression, EvaluatesOnManyThreadsAtOnce) {
   const IntervalExpression expression("SIN(X)*COS(Q)+X^3/(1+Q*Q)-LN(2+X)+F2(X)", UserTexts);
