@@ -83,22 +83,35 @@ inline bool Holds(const Enclosure& e, double v) {
 // between neighbouring doubles, and do not count: one that swings wildly
 // there (the cosine of a huge, steep argument) shows no steady jump a few
 // doubles further out; one whose rounding errors are magnified (a root near
-// 0, a pole behind a rounded argument) has wide point enclosures.
+// 0, a pole behind a rounded argument) has wide point enclosures. A segment
+// on which a point takes too long to compute shows nothing.
 inline bool HoldsJump(const IntervalExpression& enclosed, const CompiledExpression& f, double ax, double aq, double bx,
                       double bq, double p, const UserFunctionTexts& users = UserTexts) {
   double s = 0;
   double t = 1;
   auto x = [&](double u) { return ax + u * (bx - ax); };
   auto q = [&](double u) { return aq + u * (bq - aq); };
-  auto at = [&](double u) { return Compute(f, x(u), q(u), p, users).value; };
+  bool interrupted = false;
+  auto at = [&](double u) {
+    const Computed v = Compute(f, x(u), q(u), p, users);
+    interrupted = interrupted || v.interrupted;
+    return v.value;
+  };
+  double vs = at(s), vt = at(t);
   for (int i = 0; i < 80; ++i) {
     const double m = (s + t) / 2;
     if (m <= s || m >= t) break;
-    if (std::fabs(at(m) - at(s)) >= std::fabs(at(t) - at(m))) t = m;
-    else s = m;
+    const double vm = at(m);
+    if (std::fabs(vm - vs) >= std::fabs(vt - vm)) {
+      t = m;
+      vt = vm;
+    } else {
+      s = m;
+      vs = vm;
+    }
   }
-  const double jump = at(t) - at(s);
-  if (!(std::fabs(jump) > 1e-3 * (1 + std::fabs(at(s))))) return false;
+  const double jump = vt - vs;
+  if (interrupted || !(std::fabs(jump) > 1e-3 * (1 + std::fabs(vs)))) return false;
   auto width = [&](double u) {
     const Interval e = enclosed.Evaluate({x(u), x(u)}, {q(u), q(u)}, Globals(0, p, users)).Value;
     return e.Hi - e.Lo;
@@ -114,7 +127,7 @@ inline bool HoldsJump(const IntervalExpression& enclosed, const CompiledExpressi
     const double step = k * unit;
     if (!(std::fabs(at(t + step) - at(s - step) - jump) < std::fabs(jump) / 2)) return false;
   }
-  return true;
+  return !interrupted;
 }
 
 }  // namespace orvana::test

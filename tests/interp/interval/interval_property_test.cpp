@@ -3,6 +3,8 @@
 // numbers, multiples of pi/2 and random full-precision points of a box lies
 // in the enclosure (NaN where it says NaN may occur), and a box claimed
 // continuous holds no jump; the centred form holds the values too.
+// ORVANA_INTERVAL_JUMP_EVERY=K bisects only every K-th box claimed
+// continuous (the bisection costs many times the rest; 1 when unset).
 // ORVANA_INTERVAL_CASES=N raises the number of
 // cases (boxes) from 3000; the run then uses every core and prints how many
 // cases reached the awkward regions.
@@ -31,15 +33,17 @@ namespace {
 // How many cases reached each awkward region.
 struct Coverage {
   std::atomic<long> cases{0}, binomial{0}, clamp{0}, substitute{0}, subnormal{0}, pieces{0}, nan{0},
-      infinite{0}, oddP{0}, continuous{0}, centred{0}, interrupted{0};
+      infinite{0}, oddP{0}, continuous{0}, bisected{0}, centred{0}, interrupted{0};
 
   void Print() const {
     std::printf(
         "interval property: %ld cases; reached: ~ %ld, clamp (code 4) %ld, substitute (codes 1-3) %ld, "
         "subnormal value %ld, piece or code change inside the box %ld, NaN %ld, infinite value %ld, "
-        "P NaN or infinite %ld; claimed continuous %ld; centred form %ld; points skipped as too long %ld\n",
+        "P NaN or infinite %ld; claimed continuous %ld (bisected %ld); centred form %ld; points skipped as too "
+        "long %ld\n",
         cases.load(), binomial.load(), clamp.load(), substitute.load(), subnormal.load(), pieces.load(),
-        nan.load(), infinite.load(), oddP.load(), continuous.load(), centred.load(), interrupted.load());
+        nan.load(), infinite.load(), oddP.load(), continuous.load(), bisected.load(), centred.load(),
+        interrupted.load());
   }
 };
 
@@ -49,7 +53,8 @@ struct Finding {
 
 // Cases [first, last) of the run; each block of 64 cases has generators of
 // its own, so any split over threads checks the same cases.
-void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>& findings, std::mutex& lock) {
+void CheckCases(long first, long last, long jumpEvery, Coverage& coverage, std::vector<Finding>& findings,
+                std::mutex& lock) {
   constexpr double Ps[] = {1.75, 0, 1, -2, 0.5, 3, NaN, Inf, -Inf, 0x1p53, 1e10, 2};
   const GeneratorOptions options{.Malformed = false, .Unverifiable = false, .Awkward = true, .MaxDepth = 3,
                                  .MaxOperators = 2};
@@ -113,7 +118,8 @@ void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>&
         coverage.interrupted += interrupted;
         coverage.pieces += !e.Continuous && allFinite;
         if (!e.Continuous) continue;
-        ++coverage.continuous;
+        if (++coverage.continuous % jumpEvery != 0) continue;
+        ++coverage.bisected;
         for (int k = 0; k < 2; ++k) {
           const double ax = boxes.Inside(xs, 4), aq = boxes.Inside(qs, 4);
           const double bx = boxes.Inside(xs, 4), bq = boxes.Inside(qs, 4);
@@ -127,6 +133,8 @@ void CheckCases(long first, long last, Coverage& coverage, std::vector<Finding>&
 TEST(IntervalExpression, EnclosesEveryComputedValueOnGeneratedCases) {
   const char* scale = std::getenv("ORVANA_INTERVAL_CASES");
   const long cases = scale ? std::atol(scale) : 3000;
+  const char* every = std::getenv("ORVANA_INTERVAL_JUMP_EVERY");
+  const long jumpEvery = every ? std::max(1L, std::atol(every)) : 1;
   const int threads = scale ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
   Coverage coverage;
   std::vector<Finding> findings;
@@ -135,7 +143,7 @@ TEST(IntervalExpression, EnclosesEveryComputedValueOnGeneratedCases) {
   const long share = (cases / threads + 63) / 64 * 64;
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&, t] {
-      CheckCases(std::min(cases, t * share), std::min(cases, (t + 1) * share), coverage, findings, lock);
+      CheckCases(std::min(cases, t * share), std::min(cases, (t + 1) * share), jumpEvery, coverage, findings, lock);
     });
   for (std::thread& worker : workers) worker.join();
   for (const Finding& finding : findings) ADD_FAILURE() << finding.what;
