@@ -159,19 +159,22 @@ class Summary {
     std::vector<double> proofs;
     std::vector<double> ratios;
     for (std::size_t i = 0; i < Presets.size(); ++i) {
-      const auto proof = seconds_.find("verified/proof/" + PresetKey(i));
-      const auto fast = seconds_.find("verified/fast/" + PresetKey(i));
+      const std::string key = PresetKey(i);
+      const auto proof = seconds_.find("verified/proof/" + key);
+      const auto fast = seconds_.find("verified/fast/" + key);
       if (proof == seconds_.end() || fast == seconds_.end()) continue;
+      const auto undecided = counters_.find("verified/proof/" + key + "#undecided");
       proofs.push_back(proof->second);
       ratios.push_back(proof->second / fast->second);
-      std::printf("%-32.32s fast %8.1f ms, verified %8.1f ms, verified / fast %6.1f\n",
-                  std::string(Presets[i].Name).c_str(), fast->second * 1e3, proof->second * 1e3, ratios.back());
+      std::printf("%-32.32s fast %8.1f ms, verified %8.1f ms, verified / fast %6.1f, undecided %6.0f\n",
+                  std::string(Presets[i].Name).c_str(), fast->second * 1e3, proof->second * 1e3, ratios.back(),
+                  undecided == counters_.end() ? -1.0 : undecided->second);
     }
     if (proofs.empty()) return;
-    std::printf("over %zu presets: verified median %.1f ms, slowest %.1f ms (target well under 1000); "
-                "median verified / fast %.1f\n",
+    std::printf("over %zu presets: verified median %.1f ms, slowest %.1f ms; verified / fast median %.2f "
+                "(target <= 1.0), largest %.1f (target <= 10)\n",
                 proofs.size(), Median(proofs) * 1e3, *std::max_element(proofs.begin(), proofs.end()) * 1e3,
-                Median(ratios));
+                Median(ratios), *std::max_element(ratios.begin(), ratios.end()));
   }
 
   const std::map<std::string, double>& seconds_;

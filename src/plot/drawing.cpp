@@ -62,7 +62,7 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   const TraceOptions& options = request.Options;
   if (options.Verified) {
     Drawing refused;
-    refused.Trace.Unverifiable = Unverifiable(window.FieldText(InputField::Equation));
+    refused.Trace.Unverifiable = Unverifiable(window.FieldText(InputField::Equation), g);
     if (!refused.Trace.Unverifiable.empty()) return refused;
   }
   DrawContext context{.Window = window, .Interpreter = g};

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "interp/compiled.h"
 #include "interp/interval.h"
 #include "plot/curve_family.h"
 #include "plot/line_pool.h"
@@ -19,18 +22,24 @@ namespace orvana {
 namespace {
 
 // The view's quadtree is walked on the drawing's thread down to tiles of
-// this side; the tiles still in doubt are what the workers share.
-constexpr std::int32_t TileSide = 16;
+// this side; the tiles still in doubt are what the workers share. Inside a
+// tile, ranges are narrowed by the mean-value form where their plain
+// enclosure holds 0.
+constexpr std::int32_t TileSide = 32;
 
-// A pixel is split into halves, quarters and eighths before it counts as
-// undecided.
-constexpr int SubpixelLevels = 3;
+// Inside a pixel, parts are halved up to this depth (2^-20 of the pixel's
+// side, where a curve runs along an edge), with at most this many
+// enclosures for one pixel, before it counts as undecided.
+constexpr int MaxPartDepth = 40;
+constexpr int PixelBudget = 64;
+// Parts on which F may jump are halved to an eighth of the pixel's side.
+constexpr int JumpDepth = 6;
 
 enum class Answer : std::uint8_t { Off, On, Undecided };
 
 // What F's value at a point proves: a sign, an exact zero, or nothing.
 // Signs proven in a box on which F is continuous are collected together.
-enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4, NotYet = 8 };
+enum PointSign : std::uint8_t { NoSign = 0, Positive = 1, Negative = 2, BothSigns = 3, Zero = 4 };
 
 struct PixelMark {
   std::int32_t c;
@@ -43,11 +52,19 @@ struct PixelMark {
 struct TileResult {
   std::vector<PixelMark> marks;
   std::int64_t evaluations = 0;
+  bool interrupted = false;  // a stop request ended a slow evaluation
   std::exception_ptr failure;
 };
 
-IntervalExpression ReadEquation(std::string equation) {
-  return IntervalExpression(SampledEquation(std::move(equation)));
+// The equation read both ways: its enclosures, and its computed values,
+// which alone can show an exact zero of the computed F.
+struct Equation {
+  IntervalExpression enclosed;
+  CompiledExpression computed;
+};
+
+IntervalExpression ReadEquation(const std::string& equation, const std::array<std::string, 5>& userFunctions) {
+  return IntervalExpression(SampledEquation(equation), userFunctions);
 }
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
@@ -59,17 +76,19 @@ bool Finite(const Box& box) {
 // Halves never overflow, and rounding keeps the midpoint inside.
 double Midpoint(const Interval& span) { return std::clamp(0.5 * span.Lo + 0.5 * span.Hi, span.Lo, span.Hi); }
 
-// 0, 1, 2: the low end, the midpoint, the high end.
-double Place(const Interval& span, int where) {
-  return where == 0 ? span.Lo : where == 2 ? span.Hi : Midpoint(span);
-}
-
-// Part i (0..3) of a box: left or right half of X, upper or lower of Q.
-Box Quarter(const Box& box, int i) {
-  const double x = Midpoint(box.X);
+// The halves of a box across the side along which F changes most, where its
+// slopes say; across the longer side otherwise.
+std::array<Box, 2> Halves(const Box& box, const Enclosure& e) {
+  const double wx = box.X.Hi - box.X.Lo;
+  const double wq = box.Q.Hi - box.Q.Lo;
+  auto size = [](const Interval& a) { return std::max(std::fabs(a.Lo), std::fabs(a.Hi)); };
+  const bool acrossX = e.HasSlopes ? size(e.SlopeX) * wx >= size(e.SlopeQ) * wq : wx >= wq;
+  if (acrossX) {
+    const double x = Midpoint(box.X);
+    return {{{{box.X.Lo, x}, box.Q}, {{x, box.X.Hi}, box.Q}}};
+  }
   const double q = Midpoint(box.Q);
-  return {i % 2 == 0 ? Interval{box.X.Lo, x} : Interval{x, box.X.Hi},
-          i < 2 ? Interval{q, box.Q.Hi} : Interval{box.Q.Lo, q}};
+  return {{{box.X, {box.Q.Lo, q}}, {box.X, {q, box.Q.Hi}}}};
 }
 
 std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
@@ -90,126 +109,212 @@ std::array<PixelRange, 4> Split(const PixelRange& range, int& parts) {
            {cm + 1, range.C1, rm + 1, range.R1}}};
 }
 
-// Where a box is probed (Place of X and of Q): a pixel on its corners, its
-// centre and the midpoints of its edges; its parts on their centres.
-constexpr std::array<std::array<int, 2>, 4> Corners{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}};
-constexpr std::array<std::array<int, 2>, 5> CentreAndMidpoints{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}};
+// F at a point: its enclosure there, and what that proves.
+struct Probe {
+  Anchor at;
+  std::uint8_t sign = NoSign;
+};
+
+// The corners of a tile's pixels, kept by each thread from tile to tile: a
+// corner counts only when it carries the number of the tile that probed it.
+class CornerGrid {
+ public:
+  void Start(std::size_t corners) {
+    if (probes_.size() < corners) {
+      probes_.resize(corners);
+      tiles_.resize(corners, 0);
+    }
+    ++tile_;
+  }
+  Probe* Find(std::size_t i) { return tiles_[i] == tile_ ? &probes_[i] : nullptr; }
+  Probe& Keep(std::size_t i, const Probe& probe) {
+    tiles_[i] = tile_;
+    return probes_[i] = probe;
+  }
+
+ private:
+  std::vector<Probe> probes_;
+  std::vector<std::uint64_t> tiles_;
+  std::uint64_t tile_ = 0;
+};
+
+CornerGrid& ThreadCorners() {
+  thread_local CornerGrid grid;
+  return grid;
+}
 
 // Searches the pixels of one tile with the drawing's globals, which no one
 // writes while a pass runs.
 class TileSearch {
  public:
-  TileSearch(const IntervalExpression& f, const InterpreterGlobals& g, const CurveFamily& family,
-             const PixelRange& tile, TileResult& out)
-      : f_(f), g_(g), family_(family), tile_(tile), out_(out),
-        cornerSigns_(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)), NotYet) {}
+  TileSearch(const Equation& f, const InterpreterGlobals& g, const CurveFamily& family, const PixelRange& tile,
+             TileResult& out)
+      : f_(f), g_(g), own_(g), family_(family), tile_(tile), out_(out), corners_(ThreadCorners()) {
+    corners_.Start(static_cast<std::size_t>((tile.C1 - tile.C0 + 2) * (tile.R1 - tile.R0 + 2)));
+    // A stop request also ends a computed value that would take seconds.
+    own_.Interrupt = &DrawingIdle;
+  }
 
-  void Run() { SearchRange(tile_); }
+  void Run() { Search(tile_, false, nullptr); }
 
  private:
-  void SearchRange(const PixelRange& range) {
+  // A range whose enclosure holds 0 is split down to its pixels. Where an
+  // enclosure shows F continuous in sign, so it is on every part inside, and
+  // corners of both signs then show the curve without an enclosure; where it
+  // has slopes, they bound F on every part about that part's corners, and
+  // its error bound makes the computed values at those corners enclosures.
+  void Search(const PixelRange& range, bool continuous, const Enclosure* outer) {
     if (range.SinglePixel()) {
-      const Answer answer = SearchPixel(range.C0, range.R0);
+      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer);
       if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
       return;
     }
-    if (ExcludesZero(Evaluate(PixelBox(family_, range)).Value)) return;
+    const Box box = PixelBox(family_, range);
+    Enclosure e;
+    if (!Finite(box)) {
+      e = Evaluate(box);
+    } else if (outer == nullptr) {
+      e = AboutCentre(box);
+    } else {
+      const Corners corners = CornersOf(box, range, outer);
+      std::uint8_t signs = 0;
+      const bool curve = ShowsCurve(corners, signs);
+      if (continuous && curve) return Descend(range, true, outer);
+      if (!curve && ExcludedAbout(corners, box, *outer)) return;
+      e = Enclose(box, corners);
+    }
+    if (ExcludesZero(e.Value)) return;
+    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer);
+  }
+
+  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer) {
     int parts = 0;
     const std::array<PixelRange, 4> split = Split(range, parts);
-    for (int i = 0; i < parts; ++i) SearchRange(split[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer);
   }
 
   Enclosure Evaluate(const Box& box) {
     ++out_.evaluations;
-    return f_.Evaluate(box.X, box.Q, g_);
+    return f_.enclosed.Evaluate(box.X, box.Q, g_);
   }
 
-  // Where F is continuous on the whole pixel, any two points of it may
-  // prove a zero, so the parts serve only to exclude it; once one eighth
-  // cannot be excluded the pixel can only be on the curve or undecided, and
-  // the points decide which: the corners settle most pixels the curve
-  // crosses.
-  Answer SearchPixel(std::int32_t c, std::int32_t r) {
+  // The plain enclosure, and where that holds 0, the mean-value form about
+  // the given points of the box.
+  Enclosure Evaluate(const Box& box, std::span<const Anchor> anchors) {
+    ++out_.evaluations;
+    return f_.enclosed.Evaluate(box.X, box.Q, g_, anchors);
+  }
+
+  // About the centre, for a box with no slopes around it yet.
+  Enclosure AboutCentre(const Box& box) {
+    const Enclosure e = Evaluate(box);
+    if (!e.Continuous || ExcludesZero(e.Value)) return e;
+    const Probe centre = ProbeAt(Midpoint(box.X), Midpoint(box.Q), nullptr);
+    return Evaluate(box, std::span(&centre.at, 1));
+  }
+
+  // The four corners of a range of the tile, which neighbours share.
+  using Corners = std::array<const Probe*, 4>;
+  Corners CornersOf(const Box& box, const PixelRange& range, const Enclosure* outer) {
+    const std::int32_t k0 = range.C0 - tile_.C0, k1 = range.C1 - tile_.C0 + 1;
+    const std::int32_t m0 = range.R0 - tile_.R0, m1 = range.R1 - tile_.R0 + 1;
+    return {&Corner(k0, m0, box.X.Lo, box.Q.Hi, outer), &Corner(k1, m0, box.X.Hi, box.Q.Hi, outer),
+            &Corner(k0, m1, box.X.Lo, box.Q.Lo, outer), &Corner(k1, m1, box.X.Hi, box.Q.Lo, outer)};
+  }
+
+  static bool ShowsCurve(const Corners& corners, std::uint8_t& signs) {
+    for (const Probe* corner : corners)
+      if (Proves(corner->sign, signs)) return true;
+    return false;
+  }
+
+  Enclosure Enclose(const Box& box, const Corners& corners) {
+    const std::array<Anchor, 4> anchors{corners[0]->at, corners[1]->at, corners[2]->at, corners[3]->at};
+    return Evaluate(box, anchors);
+  }
+
+  // F on a box inside `outer`, from its corners and the slopes there.
+  static bool ExcludedAbout(const Corners& corners, const Box& box, const Enclosure& outer) {
+    Interval bound{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const Probe* corner : corners) {
+      const Interval about = AboutAnchor(corner->at, box.X, box.Q, outer);
+      bound = {std::max(bound.Lo, about.Lo), std::min(bound.Hi, about.Hi)};
+    }
+    return ExcludesZero(bound);
+  }
+
+  // Where F is continuous in sign on a range holding the pixel, its corners
+  // settle most pixels the curve crosses, and the slopes of a range holding
+  // it most of those beside the curve. The rest are halved until every part
+  // is excluded, or a part on which F is continuous in sign shows both
+  // signs, or the budget is spent.
+  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer) {
     const Box box = PixelBox(family_, {c, c, r, r});
-    const Enclosure enclosure = Evaluate(box);
-    if (ExcludesZero(enclosure.Value)) return Answer::Off;
-    if (!Finite(box)) return Answer::Undecided;
-    if (!enclosure.Continuous) return SearchParts(box, 0, nullptr);
+    if (!Finite(box)) return ExcludesZero(Evaluate(box).Value) ? Answer::Off : Answer::Undecided;
+    // Without slopes around, corners cost full enclosures: exclude first.
+    if (outer == nullptr && ExcludesZero(Evaluate(box).Value)) return Answer::Off;
+    const Corners corners = CornersOf(box, {c, c, r, r}, outer);
     std::uint8_t signs = 0;
-    if (ProbeCorners(c, r, box, signs)) return Answer::On;
-    if (PartsExcluded(box, 0)) return Answer::Off;
-    const bool on = ProbeAll(box, CentreAndMidpoints, signs) || ProbeCentres(box, 1, signs);
-    return on ? Answer::On : Answer::Undecided;
-  }
-
-  // A corner is shared by up to four pixels of the tile and evaluated once.
-  bool ProbeCorners(std::int32_t c, std::int32_t r, const Box& box, std::uint8_t& signs) {
-    const std::int32_t columns = tile_.C1 - tile_.C0 + 2;
-    for (const auto& [right, lower] : {std::pair{0, 1}, {1, 0}, {0, 0}, {1, 1}}) {
-      const std::int32_t k = c - tile_.C0 + right;
-      const std::int32_t m = r - tile_.R0 + lower;
-      std::uint8_t& sign = cornerSigns_[static_cast<std::size_t>(m * columns + k)];
-      if (sign == NotYet) sign = SignAt(right ? box.X.Hi : box.X.Lo, lower ? box.Q.Lo : box.Q.Hi);
-      if (Proves(sign, signs)) return true;
+    const bool curve = ShowsCurve(corners, signs);
+    if (continuous && curve) return Answer::On;
+    if (!curve && outer != nullptr && ExcludedAbout(corners, box, *outer)) return Answer::Off;
+    const Enclosure e = Enclose(box, corners);
+    if (ExcludesZero(e.Value)) return Answer::Off;
+    if (!continuous && e.SignContinuous) {
+      if (curve) return Answer::On;
+      continuous = true;
     }
-    return false;
+    budget_ = PixelBudget;
+    return SearchParts(box, e, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
   }
 
-  bool PartsExcluded(const Box& box, int level) {
-    for (int i = 0; i < 4; ++i) {
-      const Box part = Quarter(box, i);
-      if (ExcludesZero(Evaluate(part).Value)) continue;
-      if (level + 1 == SubpixelLevels || !PartsExcluded(part, level + 1)) return false;
-    }
-    return true;
-  }
-
-  bool ProbeCentres(const Box& box, int level, std::uint8_t& signs) {
-    if (level == SubpixelLevels) return false;
-    for (int i = 0; i < 4; ++i)
-      if (ProbeAt(Quarter(box, i), 1, 1, signs)) return true;
-    for (int i = 0; i < 4; ++i)
-      if (ProbeCentres(Quarter(box, i), level + 1, signs)) return true;
-    return false;
-  }
-
-  // A pixel with a possible jump: each part on which F is continuous
-  // collects its own signs, for its parts too.
-  Answer SearchParts(const Box& box, int level, std::uint8_t* scope) {
-    if (level == SubpixelLevels) return Answer::Undecided;
+  // `scope` collects the signs seen on a part on which F is continuous in
+  // sign, for the parts inside it too; none where no such part holds this one.
+  // `outer` is the innermost box around with slopes.
+  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope, const Enclosure* outer) {
+    if (depth == MaxPartDepth || budget_ <= 0) return Answer::Undecided;
     Answer answer = Answer::Off;
-    for (int i = 0; i < 4; ++i) {
-      const Box part = Quarter(box, i);
-      const Enclosure enclosure = Evaluate(part);
-      if (ExcludesZero(enclosure.Value)) continue;
+    for (const Box& part : Halves(box, e)) {
+      --budget_;
+      Enclosure inner = Evaluate(part);
+      if (ExcludesZero(inner.Value)) continue;
       std::uint8_t own = 0;
-      std::uint8_t* signs = scope == nullptr && enclosure.Continuous ? &own : scope;
-      if (signs != nullptr && ProbeAll(part, Corners, *signs)) return Answer::On;
-      const Answer inner = SearchParts(part, level + 1, signs);
-      if (inner == Answer::On) return Answer::On;
-      if (inner == Answer::Undecided) answer = Answer::Undecided;
+      std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
+      // A jump inside may lie anywhere: halving seldom isolates it.
+      if (signs == nullptr && depth + 1 >= JumpDepth) {
+        answer = Answer::Undecided;
+        continue;
+      }
+      if (signs != nullptr || inner.Continuous) {
+        const Probe centre = ProbeAt(Midpoint(part.X), Midpoint(part.Q), outer);
+        if (signs != nullptr && Proves(centre.sign, *signs)) return Answer::On;
+        if (inner.Continuous) inner = Evaluate(part, std::span(&centre.at, 1));
+        if (ExcludesZero(inner.Value)) continue;
+      }
+      const Enclosure* around = inner.HasSlopes ? &inner : outer;
+      if (signs != nullptr && ProbeExtremes(part, inner, *signs, around)) return Answer::On;
+      const Answer found = SearchParts(part, inner, depth + 1, signs, around);
+      if (found == Answer::On) return Answer::On;
+      if (found == Answer::Undecided) answer = Answer::Undecided;
     }
     return answer;
   }
 
-  // True when the points found a zero or both signs.
-  template <std::size_t N>
-  bool ProbeAll(const Box& box, const std::array<std::array<int, 2>, N>& points, std::uint8_t& signs) {
-    for (const auto& [u, v] : points)
-      if (ProbeAt(box, u, v, signs)) return true;
-    return false;
+  // Where a part's slopes show F monotone in both variables, the corners
+  // where F is least and greatest.
+  bool ProbeExtremes(const Box& part, const Enclosure& e, std::uint8_t& signs, const Enclosure* outer) {
+    if (!e.HasSlopes || !ExcludesZero(e.SlopeX) || !ExcludesZero(e.SlopeQ)) return false;
+    const bool upX = e.SlopeX.Lo > 0, upQ = e.SlopeQ.Lo > 0;
+    return Proves(ProbeAt(upX ? part.X.Lo : part.X.Hi, upQ ? part.Q.Lo : part.Q.Hi, outer).sign, signs) ||
+           Proves(ProbeAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo, outer).sign, signs);
   }
 
-  bool ProbeAt(const Box& box, int u, int v, std::uint8_t& signs) {
-    return Proves(SignAt(Place(box.X, u), Place(box.Q, v)), signs);
-  }
-
-  std::uint8_t SignAt(double x, double q) {
-    const Enclosure value = Evaluate({{x, x}, {q, q}});
-    if (value.Value.Lo == 0 && value.Value.Hi == 0 && value.Continuous) return Zero;
-    if (value.Value.Lo > 0) return Positive;
-    if (value.Value.Hi < 0) return Negative;
-    return NoSign;
+  // Corner (k, m) of the tile's grid, counted from its upper left, at (x, q):
+  // shared by up to four pixels and probed once.
+  const Probe& Corner(std::int32_t k, std::int32_t m, double x, double q, const Enclosure* outer) {
+    const auto i = static_cast<std::size_t>(m * (tile_.C1 - tile_.C0 + 2) + k);
+    if (const Probe* known = corners_.Find(i)) return *known;
+    return corners_.Keep(i, ProbeAt(x, q, outer));
   }
 
   // True when this point, with the signs seen before, proves a zero.
@@ -219,12 +324,45 @@ class TileSearch {
     return signs == BothSigns;
   }
 
-  const IntervalExpression& f_;
+  // A sign the enclosure proves holds for the computed and the exact F; a
+  // zero only the computed value can show. Inside a box with slopes the
+  // computed value, widened by that box's bound on its distance from the
+  // exact one, is an enclosure at a fraction of the cost; where that bound
+  // is too coarse to show a sign, the point's own enclosure is taken.
+  Probe ProbeAt(double x, double q, const Enclosure* outer) {
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    Probe probe{{x, q, {}}, NoSign};
+    const double v = outer != nullptr ? Computed(x, q) : 1;
+    if (outer != nullptr && std::fabs(v) > outer->SlopeError) {
+      probe.at.Value = {std::nextafter(v - outer->SlopeError, -Infinity),
+                        std::nextafter(v + outer->SlopeError, Infinity)};
+      probe.sign = probe.at.Value.Lo > 0 ? Positive : probe.at.Value.Hi < 0 ? Negative : NoSign;
+      if (probe.sign != NoSign) return probe;
+    }
+    const Enclosure e = Evaluate({{x, x}, {q, q}});
+    probe.at.Value = e.Value;
+    if (!e.MayBeNaN && e.Value.Lo > 0) probe.sign = Positive;
+    else if (!e.MayBeNaN && e.Value.Hi < 0) probe.sign = Negative;
+    else if (e.Value.Lo <= 0 && e.Value.Hi >= 0 && (outer != nullptr ? v : Computed(x, q)) == 0) probe.sign = Zero;
+    return probe;
+  }
+
+  // F as EvalExpression computes it, from the curve's P: a ";" in the
+  // equation writes only this search's own globals.
+  double Computed(double x, double q) {
+    own_.ParamP = g_.ParamP;
+    own_.VarQ = q;
+    return f_.computed.Evaluate(x, own_);
+  }
+
+  const Equation& f_;
   const InterpreterGlobals& g_;
+  InterpreterGlobals own_;
   const CurveFamily& family_;
   const PixelRange tile_;
   TileResult& out_;
-  std::vector<std::uint8_t> cornerSigns_;  // NotYet until a pixel asks
+  CornerGrid& corners_;
+  int budget_ = 0;  // enclosures left for the pixel being searched
 };
 
 class VerifiedTracer {
@@ -247,7 +385,7 @@ class VerifiedTracer {
   InterpreterGlobals& g_;
   int threads_;
   CurveFamily family_;
-  std::optional<IntervalExpression> f_;
+  std::optional<Equation> f_;
   std::optional<PoolLease> pool_;
   std::vector<PixelRange> tiles_;
   std::vector<TileResult> results_;
@@ -258,8 +396,8 @@ void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
   if (!text.empty()) {
-    f_.emplace(ReadEquation(text));
-    summary_.Unverifiable = f_->Unverifiable();
+    f_.emplace(ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text)));
+    summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
   }
   family_ = ReadCurveFamily(context_);
@@ -309,7 +447,7 @@ void VerifiedTracer::Survey(const PixelRange& range) {
   }
   ++summary_.Evaluations;
   const Box box = PixelBox(family_, range);
-  if (ExcludesZero(f_->Evaluate(box.X, box.Q, g_).Value)) return;
+  if (ExcludesZero(f_->enclosed.Evaluate(box.X, box.Q, g_).Value)) return;
   int parts = 0;
   const std::array<PixelRange, 4> split = Split(range, parts);
   for (int i = 0; i < parts; ++i) Survey(split[static_cast<std::size_t>(i)]);
@@ -320,6 +458,8 @@ void VerifiedTracer::SearchTile(std::int32_t index) {
   TileResult& out = results_[static_cast<std::size_t>(index)];
   try {
     TileSearch(*f_, g_, family_, tiles_[static_cast<std::size_t>(index)], out).Run();
+  } catch (const EvaluationInterrupted&) {
+    out.interrupted = true;
   } catch (...) {
     out.failure = std::current_exception();
   }
@@ -328,6 +468,7 @@ void VerifiedTracer::SearchTile(std::int32_t index) {
 bool VerifiedTracer::Commit(std::int32_t index) {
   const TileResult& result = results_[static_cast<std::size_t>(index)];
   if (result.failure) std::rethrow_exception(result.failure);
+  if (result.interrupted) return false;
   for (const PixelMark& mark : result.marks) Mark(mark);
   summary_.Evaluations += result.evaluations;
   return !RefreshStopRequested(context_, image_, index);
@@ -347,10 +488,12 @@ void VerifiedTracer::Mark(const PixelMark& mark) {
 
 }  // namespace
 
-std::string Unverifiable(std::string equation) {
+std::string Unverifiable(const std::string& equation, const InterpreterGlobals& g) {
   if (equation.empty()) return {};
-  return ReadEquation(std::move(equation)).Unverifiable();
+  return ReadEquation(equation, g.UserFunctions).Unverifiable();
 }
+
+std::string Unverifiable(const std::string& equation) { return Unverifiable(equation, Globals()); }
 
 std::string UnverifiableReason(const std::string& name) {
   const bool word = !name.empty() && std::isalpha(static_cast<unsigned char>(name.front()));

@@ -1,7 +1,8 @@
 // Draws the curves 0 = F(X, Y) with proof: every pixel is shown on the
 // curve (blue) only where its square holds a point of the curve, left as
 // drawn where F has no zero in it, and marked undecided (orange) where
-// neither could be shown down to an eighth of a pixel.
+// neither could be shown (README, "Verified drawing", says exactly what
+// each proves).
 #pragma once
 
 #include <QImage>
@@ -14,18 +15,22 @@ namespace orvana {
 
 inline constexpr QRgb UndecidedColour = qRgb(255, 128, 0);
 
-// Empty when the equation (upper case, as typed) can be drawn verified;
-// otherwise the first thing in it that cannot be, as the language spells it
-// ("MCARLO", ";", "F1", "BESSJ0", ...).
-std::string Unverifiable(std::string equation);
+// Empty when the equation (upper case, as typed) can be drawn verified with
+// g's user functions; otherwise the first thing in it or in the user
+// functions it calls that cannot be, as the language spells it ("MCARLO",
+// "TIME"). Without g: with the program's instance.
+std::string Unverifiable(const std::string& equation, const InterpreterGlobals& g);
+std::string Unverifiable(const std::string& equation);
 
 // The reason for the command line: "MCARLO cannot be verified".
 std::string UnverifiableReason(const std::string& name);
 
-// TraceCurves with TraceOptions::Verified. Fields, family, refresh checks,
-// stop requests and P behave as in the sign-change tracer; VarQ and
-// EvalError are left alone. An equation that cannot be verified is refused
-// before anything is read: the summary names it and nothing is drawn.
+// TraceCurves with TraceOptions::Verified. Fields, family, refresh checks
+// and stop requests behave as in the sign-change tracer, and so does P
+// between curves: every point is read from the curve's P, whatever a ";"
+// in the equation writes. VarQ and EvalError are left alone. An equation
+// that cannot be verified is refused before anything is read: the summary
+// names it and nothing is drawn.
 TraceSummary TraceVerified(DrawContext& context, int threads);
 
 }  // namespace orvana

@@ -165,9 +165,7 @@ TEST(Render, VerifiedRefusesWhatCannotBeVerified) {
     const char* reason;
   } rows[] = {
       {"X*X+Y*Y-MCARLO(4)", "MCARLO cannot be verified"},
-      {"X*X+Y*Y-4;1", "\";\" cannot be verified"},
-      {"F1(X)+Y", "F1 cannot be verified"},
-      {"BESSJ0(X)-Y", "BESSJ0 cannot be verified"},
+      {"X*X+Y*Y-TIME(4)", "TIME cannot be verified"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);

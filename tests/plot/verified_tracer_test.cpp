@@ -119,22 +119,41 @@ void ForEachPixel(const Verdicts& drawn, const std::function<void(int c, int r, 
 
 std::string Pixel(int c, int r) { return "pixel (" + std::to_string(c - 1) + ", " + std::to_string(r - 1) + ")"; }
 
+// Smooth curves leave no pixel undecided.
 TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
+  const RangeOf hyperbola = [](const Square& s) {
+    const Range x = SquareRange(s.x0, s.x1), y = SquareRange(s.y0, s.y1);
+    return Range{x.lo / 4 - y.hi / 4 - 1, x.hi / 4 - y.lo / 4 - 1};
+  };
+  const RangeOf parabola = [](const Square& s) {
+    const Range y = SquareRange(s.y0, s.y1);
+    return Range{s.x0 - y.hi, s.x1 - y.lo};
+  };
+  const RangeOf tinyCircle = [](const Square& s) {
+    const Range x = SquareRange(s.x0, s.x1), y = SquareRange(s.y0, s.y1);
+    return Range{x.lo + y.lo - 0.0001L, x.hi + y.hi - 0.0001L};
+  };
   const struct {
     const char* equation;
     RangeOf range;
     double zoom;
+    int line = __builtin_LINE();
   } rows[] = {
       {"X*X+Y*Y-4", Circle, 1.0},
       {"X^2/9+Y^2/4-1", Ellipse, 1.0},
       {"X-Y", [](const Square& s) { return Range{s.x0 - s.y1, s.x1 - s.y0}; }, 1.0},
       {"X-1", [](const Square& s) { return Range{s.x0 - 1, s.x1 - 1}; }, 1.0},
       {"Y-1", [](const Square& s) { return Range{s.y0 - 1, s.y1 - 1}; }, 1.0},
+      {"X^2/4-Y^2/4-1", hyperbola, 1.0},
+      {"X-Y^2", parabola, 1.0},
+      {"X*X+Y*Y-0.0001", tinyCircle, 1.0},
       {"X*X+Y*Y-4", Circle, test::Presses(10, 0)},
       {"X*X+Y*Y-4", Circle, test::Presses(0, 10)},
+      {"X*X+Y*Y-4", Circle, test::Presses(7, 0)},
+      {"X*X+Y*Y-4", Circle, test::Presses(0, 3)},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.equation) + " at zoom " + std::to_string(row.zoom));
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.equation);
     const Verdicts drawn = Draw(row.equation, row.zoom);
     ASSERT_TRUE(drawn.summary.Unverifiable.empty());
     int curvePixels = 0;
@@ -153,8 +172,7 @@ TEST_F(VerifiedTracer, SimpleCurvesAreMarkedWhereverTheyRunAndBlueOnlyThere) {
       }
     });
     EXPECT_GT(blue, 0);
-    EXPECT_LE(undecided * 5, curvePixels) << undecided << " undecided of " << curvePixels;
-    RecordProperty(std::string(row.equation) + " undecided", undecided);
+    EXPECT_EQ(undecided, 0) << undecided << " undecided of " << curvePixels;
   }
 }
 
@@ -227,12 +245,56 @@ TEST_F(VerifiedTracer, TangentPoleColumnsHoldNoBluePixel) {
   EXPECT_GT(blueOnCurve, 300);
 }
 
+// Drawings that once went wrong: where the computed F has a curve, every
+// column keeps a pixel of it; where F has no value at all, nothing is blue.
+TEST_F(VerifiedTracer, CasesThatOnceWentWrong) {
+  const std::string nines(400, '9');  // reads as infinity
+  const std::string nan = "(1/0.5^1074)-(1/0.5^1074)";
+  enum Expect { EveryColumnBlue, EveryColumnMarked, NoBlue };
+  struct Row {
+    FieldValues fields;
+    double zoom;
+    Expect expect;
+    int line = __builtin_LINE();
+  };
+  const Row rows[] = {
+      // 1~2^53 is 0: the line Y = 0.3
+      {{"Y-0.3-(1~9007199254740992)"}, 1, EveryColumnBlue},
+      // 2 > NaN is 2: the line Y = 2
+      {{"Y-(2>SIN(P))", nan, "1", "1"}, 1, EveryColumnBlue},
+      // SGN(inf) < 3 is 3, and the computed line is Y = 0.3; in exact
+      // arithmetic X/0.5^1074 is finite and SGN of it 1: nothing is proven
+      {{"Y-0.3+(SGN(X/0.5^1074)<3)-3"}, 1, EveryColumnMarked},
+      // 1 to an infinite power is NaN: no curve
+      {{"1^" + nines + "-Y"}, 1, NoBlue},
+      // no coordinates: nothing proven
+      {{"X*X+Y*Y-4"}, 1e308, NoBlue},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.fields.Equation);
+    ScriptedPlatform platform(row.fields);
+    const Verdicts drawn = Draw(platform, 0, 100, 100, row.zoom);
+    if (row.expect == NoBlue) {
+      EXPECT_TRUE(PixelsOf(drawn.image, Blue).empty());
+      continue;
+    }
+    for (int c = 1; c <= 100; ++c) {
+      bool found = false;
+      for (int r = 1; r <= 100; ++r) {
+        const QRgb colour = At(drawn.image, c, r);
+        found = found || IsBlue(colour) || (row.expect == EveryColumnMarked && IsOrange(colour));
+      }
+      EXPECT_TRUE(found) << "column " << c;
+    }
+  }
+}
+
 TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
   const struct {
     const char* equation;
     const char* name;
   } rows[] = {
-      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-4;1", ";"}, {"F1(X)+Y", "F1"}, {"BESSJ0(X)-Y", "BESSJ0"},
+      {"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}, {"X*X+Y*Y-TI(4)", "TIME"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);

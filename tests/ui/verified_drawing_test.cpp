@@ -116,7 +116,7 @@ TEST_F(VerifiedDrawingTest, AnEquationThatCannotBeVerifiedIsRefusedWithItsReason
   const struct {
     const char* equation;
     const char* name;
-  } rows[] = {{"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-4;1", ";"}, {"F1(X)+Y", "F1"}, {"BESSJ0(X)-Y", "BESSJ0"}};
+  } rows[] = {{"X*X+Y*Y-MCARLO(4)", "MCARLO"}, {"X*X+Y*Y-TIME(4)", "TIME"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.equation);
     Edit("Edit1")->setText(row.equation);

@@ -14,60 +14,6 @@
 namespace orvana::interval {
 namespace {
 
-// Error terms are exact only away from overflow and underflow; outside
-// these magnitudes a result is widened by one place instead.
-constexpr double SplitLimit = 0x1p995;
-constexpr double TinyLimit = 0x1p-900;
-
-bool Ordinary(double v) { return std::fabs(v) <= SplitLimit && std::fabs(v) >= TinyLimit; }
-
-// The bounds of an exact result v + e, where v is its rounding.
-Interval AroundRounded(double v, double e) {
-  if (e > 0) return {v, Above(v)};
-  if (e < 0) return {Below(v), v};
-  return {v, v};
-}
-
-Interval Overflowed(double v) { return v > 0 ? Interval{DBL_MAX, Infinity} : Interval{-Infinity, -DBL_MAX}; }
-Interval Widened(double v) { return {Below(v), Above(v)}; }
-
-// Bounds of the exact a + b.
-Interval SumBounds(double a, double b) {
-  const double s = a + b;
-  if (std::isnan(s)) return Entire();
-  if (std::isinf(a) || std::isinf(b)) return Point(s);
-  if (std::isinf(s)) return Overflowed(s);
-  const double bb = s - a;
-  const double e = (a - (s - bb)) + (b - bb);
-  return AroundRounded(s, e);
-}
-
-struct Split {
-  double hi, lo;
-};
-Split Halves(double a) {
-  const double c = 134217729.0 * a;  // 2^27 + 1
-  const double hi = c - (c - a);
-  return {hi, a - hi};
-}
-
-// The rounding error of p = a * b (Dekker), for Ordinary operands and product.
-double ProductError(double a, double b, double p) {
-  const Split x = Halves(a);
-  const Split y = Halves(b);
-  return ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-}
-
-// Bounds of the exact a * b; 0 times an infinite end counts as 0.
-Interval ProductBounds(double a, double b) {
-  if (a == 0 || b == 0) return Point(0);
-  const double p = a * b;
-  if (std::isinf(a) || std::isinf(b)) return Point(p);
-  if (std::isinf(p)) return Overflowed(p);
-  if (!Ordinary(a) || !Ordinary(b) || !Ordinary(p)) return Widened(p);
-  return AroundRounded(p, ProductError(a, b, p));
-}
-
 // Bounds of the exact a / b for b > 0 or b approaching 0 from above.
 Interval QuotientBounds(double a, double b) {
   if (a == 0) return Point(0);
@@ -75,13 +21,13 @@ Interval QuotientBounds(double a, double b) {
   const double q = a / b;
   if (std::isnan(q)) return Entire();
   if (std::isinf(a) || std::isinf(b)) return Point(q);
-  if (std::isinf(q)) return Overflowed(q);
-  if (!Ordinary(a) || !Ordinary(b) || !Ordinary(q)) return Widened(q);
+  if (std::isinf(q)) return bounds::Overflowed(q);
+  if (!bounds::Ordinary(a) || !bounds::Ordinary(b) || !bounds::Ordinary(q)) return bounds::Widened(q);
   const double p = q * b;
-  const double e = ProductError(q, b, p);
+  const double e = bounds::ProductError(q, b, p);
   // a - q*b: a - p is exact, p being within a few places of a.
   const double rest = (a - p) - e;
-  return AroundRounded(q, b > 0 ? rest : -rest);
+  return bounds::AroundRounded(q, b > 0 ? rest : -rest);
 }
 
 Interval DividePositive(Interval a, Interval b) {
@@ -210,46 +156,6 @@ Extended CosL(Extended v) { return std::cos(v); }
 
 }  // namespace
 
-Interval Point(double v) { return {v, v}; }
-Interval Entire() { return {-Infinity, Infinity}; }
-Interval Join(Interval a, Interval b) { return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)}; }
-bool Contains(Interval a, double v) { return a.Lo <= v && v <= a.Hi; }
-bool IsPoint(Interval a) { return a.Lo == a.Hi; }
-
-Interval Sane(Interval a) {
-  if (std::isnan(a.Lo)) a.Lo = -Infinity;
-  if (std::isnan(a.Hi)) a.Hi = Infinity;
-  return a;
-}
-
-// By the bits: nextafter is a library call, and these run for most steps.
-double Above(double v) {
-  if (std::isnan(v) || v == Infinity) return v;
-  if (v == 0) return std::numeric_limits<double>::denorm_min();
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  return std::bit_cast<double>(v > 0 ? bits + 1 : bits - 1);
-}
-double Below(double v) { return -Above(-v); }
-
-Interval Add(Interval a, Interval b) { return Sane({SumBounds(a.Lo, b.Lo).Lo, SumBounds(a.Hi, b.Hi).Hi}); }
-Interval Subtract(Interval a, Interval b) { return Add(a, Negated(b)); }
-
-Interval Multiply(Interval a, Interval b) {
-  const Interval p[] = {ProductBounds(a.Lo, b.Lo), ProductBounds(a.Lo, b.Hi), ProductBounds(a.Hi, b.Lo),
-                        ProductBounds(a.Hi, b.Hi)};
-  Interval r = p[0];
-  for (const Interval& q : p) r = Join(r, q);
-  return Sane(r);
-}
-
-Interval Square(Interval a) {
-  const Interval lo = ProductBounds(a.Lo, a.Lo);
-  const Interval hi = ProductBounds(a.Hi, a.Hi);
-  if (a.Lo >= 0) return {lo.Lo, hi.Hi};
-  if (a.Hi <= 0) return {hi.Lo, lo.Hi};
-  return {0, std::max(lo.Hi, hi.Hi)};
-}
-
 Interval Divide(Interval a, Interval b) {
   if (b.Lo >= 0 && b.Hi > 0) return DividePositive(a, b);
   if (b.Hi <= 0 && b.Lo < 0) return Negated(DividePositive(a, Negated(b)));
@@ -268,10 +174,6 @@ Interval Magnitude(Interval a) {
   return {0, std::max(-a.Lo, a.Hi)};
 }
 
-void Hull::Add(Interval a) {
-  lo_ = std::min(lo_, a.Lo);
-  hi_ = std::max(hi_, a.Hi);
-}
 
 Wide Widen(Interval a) { return {a.Lo, a.Hi}; }
 Wide WidePoint(long double v) { return {Down(v), Up(v)}; }

@@ -6,35 +6,16 @@
 // at least the smallest double above it.
 //
 // Two levels. Interval (doubles): + - * / with exact error terms, so exact
-// results stay points. Wide (long double): the formulas of the functions,
-// each step widened by a relative slack far above the error of the long
-// double operation or library function, far below a double's last place.
+// results stay points (the sums and products in bounds.h). Wide (long
+// double): the formulas of the functions, each step widened by a relative
+// slack far above the error of the long double operation or library
+// function, far below a double's last place.
 #pragma once
 
-#include "interp/interval.h"
+#include "interp/interval/bounds.h"
 
 namespace orvana::interval {
 
-inline constexpr double Infinity = __builtin_inf();
-
-Interval Point(double v);
-Interval Entire();
-Interval Join(Interval a, Interval b);
-bool Contains(Interval a, double v);
-bool IsPoint(Interval a);
-// NaN ends (from inf - inf and the like) become infinite ends.
-Interval Sane(Interval a);
-
-// The largest double below / smallest above v; beyond the largest double
-// the infinity itself.
-double Below(double v);
-double Above(double v);
-
-Interval Add(Interval a, Interval b);
-Interval Subtract(Interval a, Interval b);
-Interval Multiply(Interval a, Interval b);
-// The square as one operation: tight when the interval holds 0.
-Interval Square(Interval a);
 // Quotient by the divisor's values other than 0 (an end at 0 stands for
 // values approaching it). The divisor must not be [0, 0].
 Interval Divide(Interval a, Interval b);
@@ -46,7 +27,10 @@ Interval Magnitude(Interval a);
 // Collects the hull of the values an operation may give.
 class Hull {
  public:
-  void Add(Interval a);
+  void Add(Interval a) {
+    lo_ = std::min(lo_, a.Lo);
+    hi_ = std::max(hi_, a.Hi);
+  }
   void Add(double v) { Add(Point(v)); }
   bool Empty() const { return lo_ > hi_; }
   Interval Get() const { return {lo_, hi_}; }

@@ -6,6 +6,8 @@
 
 #include "elementary/extended.h"
 #include "interp/interval/flow.h"
+#include "interp/interval/single_values.h"
+#include "interp/scalar/operators.h"
 
 namespace orvana::interval {
 namespace {
@@ -86,8 +88,13 @@ Interval Remainder(Interval l, Interval r, Flow& f) {
 // to be at most 1e10.
 constexpr int MaxBinomialPasses = 64;
 
+// From 2^53 + 4 on, r - 1 rounds back to r within a pass or two, and the
+// loop fails; 2^53 + 2 steps down to 2^53 and counts down from there.
+constexpr double LastCountedDown = 0x1p53 + 2;
+
 // The loop for r > 0: v := v*l/r, l and r counted down, until r <= 0 or the
-// running value passes 1e10.
+// running value passes 1e10. With EvalError 0 and r <= 2^53 it also ends
+// where v is 0 (0 from then on) or l = r (every further factor 1).
 void BinomialPasses(Interval l, Interval r, Outcome& out) {
   Interval v = Point(1);
   for (int pass = 0;; ++pass) {
@@ -111,35 +118,44 @@ void BinomialPasses(Interval l, Interval r, Outcome& out) {
       out.Jump();
       r.Lo = 0;
     }
+    if (Contains(v, 0)) out.Value(0);
+    if (v.Lo == 0 && v.Hi == 0) return;
+    if (l.Lo <= r.Hi && r.Lo <= l.Hi) out.Value(v);
   }
 }
 
 // "~" with EvalError 0 when it is applied.
 void BinomialFromClean(Interval l, Interval r, Outcome& out) {
-  // Counting r down by one never reaches 0 once r - 1 == r.
-  if (r.Hi >= 0x1p53) out.Fails(Limit, 2);
+  if (r.Hi > LastCountedDown) out.Fails(Limit, 2);
   if (Contains(r, 0)) out.Fails(Limit, 2);
   if (HasNegative(r)) {  // one pass, l / r
     const Interval v = Divide(l, NegativePart(r));
     if (v.Hi > Limit) out.Fails(Limit, 2);
     if (v.Lo <= Limit) out.Value({v.Lo, std::min(v.Hi, Limit)});
   }
-  if (HasPositive(r) && r.Lo < 0x1p53) BinomialPasses(l, {std::max(r.Lo, 0.0), std::min(r.Hi, 0x1p53)}, out);
+  if (HasPositive(r) && r.Lo <= LastCountedDown)
+    BinomialPasses(l, {std::max(r.Lo, 0.0), std::min(r.Hi, LastCountedDown)}, out);
 }
 
 // "~": an earlier code makes the value 1e10 after one pass.
 Interval Binomial(Interval l, Interval r, Flow& f) {
   Outcome out(f);
+  if (!IsFinite(l) || !IsFinite(r)) {
+    out.Anything(Code(2));
+    return out.Finish(f);
+  }
   const bool earlier = (f.Codes & ~Code(0)) != 0;
   if (f.Codes & Code(0)) {
-    Flow clean{Code(0), true};
+    Flow clean = f;
+    clean.Codes = Code(0);
     Outcome fromClean(clean);
     BinomialFromClean(l, r, fromClean);
     const Interval v = fromClean.Finish(clean);
     out.Branch(v, clean);
   }
   if (earlier) {
-    Flow failed{static_cast<std::uint8_t>((f.Codes & ~Code(0)) | Code(2)), true};
+    Flow failed = f;
+    failed.Codes = static_cast<std::uint8_t>((f.Codes & ~Code(0)) | Code(2));
     out.Branch(Point(Limit), failed);
     if (f.Codes & Code(0)) out.Jump();
   }
@@ -221,16 +237,18 @@ void ExponentialPath(Interval b, Interval e, Extended bound, Outcome& out) {
   else out.Value({-m.Hi, m.Hi});
 }
 
-Interval Cube(Interval b) {
-  auto cube = [](double x) { return Narrow(Widen(Point(x)) * Widen(Point(x)) * Widen(Point(x))); };
-  return {cube(b.Lo).Lo, cube(b.Hi).Hi};
-}
+// x^3 and x^4 for one x, as the evaluator's products in extended precision
+// leave them once stored: each product lies between the doubles that bound
+// the exact one, and so does its rounding.
+Interval CubeOf(double x) { return Multiply(Square(Point(x)), Point(x)); }
+Interval FourthOf(double x) { return Square(Square(Point(x))); }
+
+Interval Cube(Interval b) { return {CubeOf(b.Lo).Lo, CubeOf(b.Hi).Hi}; }
 
 Interval FourthPower(Interval b) {
   const double small = Contains(b, 0) ? 0 : std::min(std::fabs(b.Lo), std::fabs(b.Hi));
   const double large = std::max(std::fabs(b.Lo), std::fabs(b.Hi));
-  auto fourth = [](double x) { return Narrow(Square(Square(Widen(Point(x))))); };
-  return {fourth(small).Lo, fourth(large).Hi};
+  return {FourthOf(small).Lo, FourthOf(large).Hi};
 }
 
 void PointExponent(Interval b, double e, Extended bound, Outcome& out) {
@@ -254,21 +272,28 @@ void IntervalExponent(Interval b, Interval e, Extended bound, Outcome& out) {
     const Extended drift = (k.Hi - 1) * Rounding * 1.001L;
     const Interval size{Contains(b, 0) ? 0 : std::min(std::fabs(b.Lo), std::fabs(b.Hi)),
                         std::max(std::fabs(b.Lo), std::fabs(b.Hi))};
-    const Interval m = Narrow(Exp(kw * Log(Widen(size)) + Wide{-drift, drift}));
-    // Below the normal range the drift is no longer relative.
-    const double low = m.Lo < 0x1p-900 ? 0 : m.Lo;
-    out.Value(b.Lo >= 0 ? Interval{low, m.Hi} : Interval{-m.Hi, m.Hi});
+    Interval m = Narrow(Exp(kw * Log(Widen(size)) + Wide{-drift, drift}));
+    // Below the normal range the drift is no longer relative: the products
+    // may stick anywhere below it, as StoredPowerBounds says.
+    if (m.Lo < 0x1p-900) m = {0, std::max(m.Hi, 0x1p-900)};
+    out.Value(b.Lo >= 0 ? m : Interval{-m.Hi, m.Hi});
     if (k.Hi >= 5 && m.Hi > Limit) out.Fails(Limit, 4);
   }
   ExponentialPath(b, e, bound, out);
   if (b.Lo <= 0) out.Jump();
 }
 
-// "^" and "\": a code 2, 3 or 4 already set gives 0 with code 2.
+// "^" and "\": a code 2, 3 or 4 already set gives 0 with code 2. An
+// infinite exponent is not followed (1 to an infinite power is NaN).
 Interval Power(Interval b, Interval e, Extended bound, Flow& f) {
   Outcome out(f);
+  if (!IsFinite(e)) {
+    out.Anything(Code(2) | Code(4));
+    return out.Finish(f);
+  }
   if (f.Codes & (Code(0) | Code(1))) {
-    Flow clean{static_cast<std::uint8_t>(f.Codes & (Code(0) | Code(1))), true};
+    Flow clean = f;
+    clean.Codes = static_cast<std::uint8_t>(f.Codes & (Code(0) | Code(1)));
     Outcome rule(clean);
     if (IsPoint(e)) PointExponent(b, e.Lo, bound, rule);
     else IntervalExponent(b, e, bound, rule);
@@ -294,25 +319,157 @@ Interval Root(Interval radicand, Interval index, Flow& f) {
   return out.Finish(f);
 }
 
-}  // namespace
-
-Interval ApplyOperator(char op, Interval l, Interval r, bool same, Flow& f) {
+// The numbers l op r may be for the numbers l and r may be; the limits
+// stand for their infinities, and NaN from infinities themselves is noted.
+Interval Numbers(char op, Interval l, Interval r, bool same, Flow& f) {
+  const bool lLow = l.Lo == -Infinity, lHigh = l.Hi == Infinity;
+  const bool rLow = r.Lo == -Infinity, rHigh = r.Hi == Infinity;
   switch (op) {
-    case '+': return Add(l, r);
-    case '-': return Subtract(l, r);
+    case '+':
+    case '&':
+      if ((lHigh && rLow) || (lLow && rHigh)) f.Nan = true;
+      return op == '+' ? Add(l, r) : Mean(l, r);
+    case '-':
+      if ((lHigh && rHigh) || (lLow && rLow)) f.Nan = true;
+      return Subtract(l, r);
     case '<': return {std::min(l.Lo, r.Lo), std::min(l.Hi, r.Hi)};
     case '>': return {std::max(l.Lo, r.Lo), std::max(l.Hi, r.Hi)};
-    case '&': return Mean(l, r);
-    case '#': return GeometricMean(l, r, f);
+    case '#':
+      if (((lLow || lHigh) && Contains(r, 0)) || ((rLow || rHigh) && Contains(l, 0))) f.Nan = true;
+      return GeometricMean(l, r, f);
     case '*':
     case '\xB7': return Product(l, r, same, f);
-    case '/': return Quotient(l, r, f);
+    case '/':
+      if ((lLow || lHigh) && (rLow || rHigh)) f.Nan = true;
+      return Quotient(l, r, f);
     case '%': return Remainder(l, r, f);
     case '~': return Binomial(l, r, f);
-    case '^': return Power(l, r, 16, f);
+    case '^': return Power(l, r, PowerRuleBound, f);
     case '\\': return Root(l, r, f);
     default: return Entire();
   }
+}
+
+// The operations that take NaN in: what they give for a NaN operand and
+// any number on the other side.
+void WithNaN(char op, const Enclosed& l, const Enclosed& r, Outcome& out) {
+  auto large = [](const Enclosed& v) { return HasNumber(v) && (v.Range.Lo <= -Limit || v.Range.Hi >= Limit); };
+  switch (op) {
+    case '<':  // l <= r ? l : r
+      if (r.Nan) out.NaN();
+      if (l.Nan && HasNumber(r)) out.Value(r.Range);
+      return;
+    case '>':  // l <= r ? r : l
+      if (l.Nan) out.NaN();
+      if (r.Nan && HasNumber(l)) out.Value(l.Range);
+      return;
+    case '*':
+    case '\xB7':  // the size test comes first
+      out.NaN();
+      if ((l.Nan && large(r)) || (r.Nan && large(l))) out.Fails(Limit, 2);
+      return;
+    case '/':  // so does the test for a divisor 0
+      out.NaN();
+      if (l.Nan && HasNumber(r) && Contains(r.Range, 0)) out.Fails(Limit, 2);
+      return;
+    case '%': out.Fails(Limit, 2); return;
+    default: out.NaN(); return;
+  }
+}
+
+// Single values on both sides, one of them NaN or infinite: the scalar step.
+bool SingleValues(char op, const Enclosed& l, const Enclosed& r, std::uint8_t codes, Outcome& out) {
+  double a = 0, b = 0;
+  if (!SingleValue(l, a) || !SingleValue(r, b) || (std::isfinite(a) && std::isfinite(b))) return false;
+  ScalarOperator(op, a, b, codes, out);
+  return true;
+}
+
+bool ExcludesZero(Interval a) { return a.Lo > 0 || a.Hi < 0; }
+bool IsPositiveWhole(Interval a) { return IsPoint(a) && a.Lo >= 1 && IsWhole(a.Lo); }
+
+// What the step's value keeps of its operands' continuity.
+Continuity ShapeOf(char op, const Enclosed& l, const Enclosed& r, const Enclosed& v, bool continuous) {
+  if (v.Nan || !HasNumber(v) || !IsFinite(v.Range)) return Continuity::None;
+  if (continuous && l.Shape == Continuity::Full && r.Shape == Continuity::Full) return Continuity::Full;
+  if (ExcludesZero(v.Range)) return Continuity::Sign;
+  if (!continuous || l.Shape == Continuity::None) return Continuity::None;
+  // sign(l * r) = sign(l) sign(r), sign(l / r) too, sign(l^n) = sign(l)^n
+  const bool product = (op == '*' || op == '\xB7' || op == '/') && r.Shape != Continuity::None;
+  const bool power = op == '^' && IsPositiveWhole(r.Range) && !r.Nan;
+  return product || power ? Continuity::Sign : Continuity::None;
+}
+
+bool Plain(const Enclosed& v) { return !v.Nan && IsFinite(v.Range); }
+
+// A step of finite, never NaN operands that is continuous on them: Full
+// from Full operands, Sign where it excludes 0 or keeps the sign (`keeps`).
+Enclosed Smooth(Interval range, const Enclosed& l, const Enclosed& r, bool keeps) {
+  Enclosed v{range, false, Continuity::None};
+  if (!IsFinite(range)) return v;
+  if (l.Shape == Continuity::Full && r.Shape == Continuity::Full) v.Shape = Continuity::Full;
+  else if (ExcludesZero(range) || (keeps && l.Shape != Continuity::None && r.Shape != Continuity::None))
+    v.Shape = Continuity::Sign;
+  return v;
+}
+
+}  // namespace
+
+bool QuickOperator(char op, const Enclosed& l, const Enclosed& r, bool same, std::uint8_t codes, Enclosed& v) {
+  if (!Plain(l) || !Plain(r)) return false;
+  const Interval a = l.Range, b = r.Range;
+  switch (op) {
+    case '+': v = Smooth(Add(a, b), l, r, false); return true;
+    case '-': v = Smooth(Subtract(a, b), l, r, false); return true;
+    case '*':
+    case '\xB7':
+      if (!(-Limit < a.Lo && a.Hi < Limit && -Limit < b.Lo && b.Hi < Limit)) return false;
+      v = Smooth(same ? Square(a) : Multiply(a, b), l, r, true);
+      return true;
+    case '/':
+      if (Contains(b, 0)) return false;
+      v = Smooth(Divide(a, b), l, r, true);
+      return true;
+    case '^': {
+      if (!IsPoint(b) || (codes & CodesAboveOne) != 0) return false;
+      const double e = b.Lo;
+      if (e != 2 && e != 3 && e != 4) return false;
+      v = Smooth(e == 2 ? Square(a) : e == 3 ? Cube(a) : FourthPower(a), l, r, true);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+Enclosed ApplyOperator(char op, const Enclosed& l, const Enclosed& r, bool same, Flow& f) {
+  Outcome out(f);
+  const std::uint8_t codes = f.Codes;
+  bool continuous = true;
+  if (!SingleValues(op, l, r, codes, out)) {
+    if (HasNumber(l) && HasNumber(r)) {
+      Flow part = f;
+      part.Continuous = true;
+      part.Nan = false;
+      const Interval v = Numbers(op, l.Range, r.Range, same, part);
+      out.Branch(v, part);
+      continuous = part.Continuous;
+    }
+    if (l.Nan || r.Nan) {
+      if (op == '^' || op == '\\' || op == '~') out.Anything(op == '~' ? Code(2) : Code(2) | Code(4));
+      else WithNaN(op, l, r, out);
+    }
+  }
+  Flow after = f;
+  after.Continuous = true;
+  after.Nan = false;
+  Enclosed v{out.Finish(after), after.Nan};
+  f.Codes = after.Codes;
+  v.Shape = ShapeOf(op, l, r, v, continuous && after.Continuous);
+  // Against a NaN alone, "<" and ">" give the other operand itself.
+  const bool passesR = op == '<' && !HasNumber(l) && !r.Nan;
+  const bool passesL = op == '>' && !HasNumber(r) && !l.Nan;
+  if (passesR || passesL) v.Shape = passesR ? r.Shape : l.Shape;
+  return v;
 }
 
 }  // namespace orvana::interval

@@ -34,16 +34,16 @@ Interval Periodic(Interval t, Flow& f, bool outerFails, Inner inner) {
   return out.Finish(f);
 }
 
-Interval Sin(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval Sin(Interval t, Flow& f) {
   return Periodic(t, f, false, [](Wide a, Outcome& out) { out.Value(Narrow(interval::Sin(a))); });
 }
 
-Interval Cos(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval Cos(Interval t, Flow& f) {
   return Periodic(t, f, false, [](Wide a, Outcome& out) { out.Value(Narrow(interval::Cos(a))); });
 }
 
 // A pole inside: every value, and 0 where the denominator is exactly 0.
-Interval Tan(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval Tan(Interval t, Flow& f) {
   return Periodic(t, f, false, [](Wide a, Outcome& out) {
     if (HoldsZero(interval::Cos(a))) {
       out.Value(Entire());
@@ -54,7 +54,7 @@ Interval Tan(Interval t, Flow& f, const InterpreterGlobals&) {
   });
 }
 
-Interval Cot(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval Cot(Interval t, Flow& f) {
   return Periodic(t, f, false, [](Wide a, Outcome& out) {
     if (HoldsZero(interval::Sin(a))) {
       out.Value(Entire());
@@ -68,7 +68,7 @@ Interval Cot(Interval t, Flow& f, const InterpreterGlobals&) {
 
 // 1 / (cosine or sine); a pole inside may also fail.
 template <Wide (*Denominator)(Wide)>
-Interval Reciprocal(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval Reciprocal(Interval t, Flow& f) {
   return Periodic(t, f, true, [](Wide a, Outcome& out) {
     const Wide d = Denominator(a);
     if (HoldsZero(d)) {
@@ -82,8 +82,8 @@ Interval Reciprocal(Interval t, Flow& f, const InterpreterGlobals&) {
 
 // The angle t pi / 180 is stored before the function of it is taken.
 template <IntervalFunction InRadians>
-Interval InDegrees(Interval t, Flow& f, const InterpreterGlobals& g) {
-  return InRadians(Narrow(W(t) * PiWide() / Wide{180, 180}), f, g);
+Interval InDegrees(Interval t, Flow& f) {
+  return InRadians(Narrow(W(t) * PiWide() / Wide{180, 180}), f);
 }
 
 // --- Inverse trigonometric functions ----------------------------------------------
@@ -91,7 +91,7 @@ Interval InDegrees(Interval t, Flow& f, const InterpreterGlobals& g) {
 Wide HalfPi() { return Half(PiWide()); }
 
 // Beyond ±1 the value is 2, without a code.
-Interval ArcSin(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcSin(Interval t, Flow& f) {
   Outcome out(f);
   const bool beyond = t.Lo < -1 || t.Hi > 1;
   if (t.Hi >= -1 && t.Lo <= 1) {
@@ -105,18 +105,18 @@ Interval ArcSin(Interval t, Flow& f, const InterpreterGlobals&) {
   return out.Finish(f);
 }
 
-Interval ArcCos(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcCos(Interval t, Flow& f) {
   Outcome out(f);
   if (t.Lo < -1 || t.Hi > 1) out.Fails(0, 2);
   if (t.Hi >= -1 && t.Lo <= 1) out.Value(Narrow(Acos(W({std::max(t.Lo, -1.0), std::min(t.Hi, 1.0)}))));
   return out.Finish(f);
 }
 
-Interval ArcTan(Interval t, Flow&, const InterpreterGlobals&) { return Narrow(Atan(W(t))); }
+Interval ArcTan(Interval t, Flow&) { return Narrow(Atan(W(t))); }
 
 // arctan(1/t), near 0 pi/2 - arctan t: the two agree above 0 and jump
 // from -pi/2 to pi/2 at -1e-10.
-Interval ArcCot(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcCot(Interval t, Flow& f) {
   constexpr Extended Switch = 1e-10L;
   Outcome out(f);
   const Wide a = W(t);
@@ -129,7 +129,7 @@ Interval ArcCot(Interval t, Flow& f, const InterpreterGlobals&) {
 }
 
 // a := arctan sqrt((t-1)(t+1)), stored; pi - a for t <= -1.
-Interval ArcSec(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcSec(Interval t, Flow& f) {
   Outcome out(f);
   auto stored = [](Interval p) {
     const Wide x = W(p);
@@ -141,7 +141,7 @@ Interval ArcSec(Interval t, Flow& f, const InterpreterGlobals&) {
   return out.Finish(f);
 }
 
-Interval ArcCsc(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcCsc(Interval t, Flow& f) {
   Outcome out(f);
   if (t.Hi > -1 && t.Lo < 1) out.Fails(0, 2);
   if (t.Hi >= 1) out.Value(Narrow(Asin(Wide{1, 1} / W({std::max(t.Lo, 1.0), t.Hi}))));
@@ -150,7 +150,7 @@ Interval ArcCsc(Interval t, Flow& f, const InterpreterGlobals&) {
 }
 
 // Negative arc tangents move up by pi: a jump at 0.
-Interval ArcTanW(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcTanW(Interval t, Flow& f) {
   Outcome out(f);
   if (t.Lo < 0) out.Value(Narrow(W(Narrow(Atan(W({t.Lo, std::min(t.Hi, 0.0)})))) + PiWide()));
   if (t.Hi >= 0) out.Value(Narrow(Atan(W({std::max(t.Lo, 0.0), t.Hi}))));
@@ -160,7 +160,7 @@ Interval ArcTanW(Interval t, Flow& f, const InterpreterGlobals&) {
 
 // a := arctan(t / sqrt(1 - t^2)), stored; pi/2 - a below 0; pi/2 at ±1.
 // Jumps at 0 and at -1.
-Interval ArcSinW(Interval t, Flow& f, const InterpreterGlobals&) {
+Interval ArcSinW(Interval t, Flow& f) {
   Outcome out(f);
   if (t.Lo < -1 || t.Hi > 1) out.Fails(0, 2);
   const Interval in{std::max(t.Lo, -1.0), std::min(t.Hi, 1.0)};
@@ -189,7 +189,7 @@ constexpr FunctionRow Rows[] = {
     {"COTW", InDegrees<Cot>},
     {"ARCSIN", ArcSin},
     {"ARCCOS", ArcCos},
-    {"ARCTAN", ArcTan},
+    {"ARCTAN", ArcTan, SignRule::Keeps},
     {"ARCCOT", ArcCot},
     {"ARCSEC", ArcSec},
     {"ARCCSC", ArcCsc},

@@ -1,0 +1,122 @@
+// Exact bounds of double sums and products, and the intervals built from
+// them: inline, since they run in nearly every step of the reading.
+//
+// Each bound holds for the exact result and for whatever a chain of
+// round-to-nearest steps (long double, then double) makes of it: a lower
+// bound is at most the largest double below the exact value, an upper bound
+// at least the smallest double above it. Exact results stay points.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "interp/interval.h"
+
+namespace orvana::interval {
+
+inline constexpr double Infinity = __builtin_inf();
+
+inline Interval Point(double v) { return {v, v}; }
+inline Interval Entire() { return {-Infinity, Infinity}; }
+inline Interval Join(Interval a, Interval b) { return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)}; }
+inline bool Contains(Interval a, double v) { return a.Lo <= v && v <= a.Hi; }
+inline bool IsPoint(Interval a) { return a.Lo == a.Hi; }
+
+// NaN ends (from inf - inf and the like) become infinite ends.
+inline Interval Sane(Interval a) {
+  if (std::isnan(a.Lo)) a.Lo = -Infinity;
+  if (std::isnan(a.Hi)) a.Hi = Infinity;
+  return a;
+}
+
+// The smallest double above / largest below v, by the bits; beyond the
+// largest double the infinity itself.
+inline double Above(double v) {
+  if (std::isnan(v) || v == Infinity) return v;
+  if (v == 0) return std::numeric_limits<double>::denorm_min();
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return std::bit_cast<double>(v > 0 ? bits + 1 : bits - 1);
+}
+inline double Below(double v) { return -Above(-v); }
+
+namespace bounds {
+
+// Error terms are exact only away from overflow and underflow; outside
+// these magnitudes a result is widened by one place instead.
+inline constexpr double SplitLimit = 0x1p995;
+inline constexpr double TinyLimit = 0x1p-900;
+
+inline bool Ordinary(double v) { return std::fabs(v) <= SplitLimit && std::fabs(v) >= TinyLimit; }
+
+// The bounds of an exact result v + e, where v is its rounding.
+inline Interval AroundRounded(double v, double e) {
+  if (e > 0) return {v, Above(v)};
+  if (e < 0) return {Below(v), v};
+  return {v, v};
+}
+
+inline Interval Overflowed(double v) { return v > 0 ? Interval{DBL_MAX, Infinity} : Interval{-Infinity, -DBL_MAX}; }
+inline Interval Widened(double v) { return {Below(v), Above(v)}; }
+
+// The rounding error of p = a * b (Dekker), for Ordinary operands and product.
+inline double ProductError(double a, double b, double p) {
+  constexpr double Splitter = 134217729.0;  // 2^27 + 1
+  const double ca = Splitter * a, cb = Splitter * b;
+  const double ah = ca - (ca - a), bh = cb - (cb - b);
+  const double al = a - ah, bl = b - bh;
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+}  // namespace bounds
+
+// Bounds of the exact a + b.
+inline Interval SumBounds(double a, double b) {
+  const double s = a + b;
+  if (std::isnan(s)) return Entire();
+  if (std::isinf(a) || std::isinf(b)) return Point(s);
+  if (std::isinf(s)) return bounds::Overflowed(s);
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  return bounds::AroundRounded(s, e);
+}
+
+// Bounds of the exact a * b; 0 times an infinite end counts as 0.
+inline Interval ProductBounds(double a, double b) {
+  if (a == 0 || b == 0) return Point(0);
+  const double p = a * b;
+  if (std::isinf(a) || std::isinf(b)) return Point(p);
+  if (std::isinf(p)) return bounds::Overflowed(p);
+  if (!bounds::Ordinary(a) || !bounds::Ordinary(b) || !bounds::Ordinary(p)) return bounds::Widened(p);
+  return bounds::AroundRounded(p, bounds::ProductError(a, b, p));
+}
+
+inline Interval Add(Interval a, Interval b) { return Sane({SumBounds(a.Lo, b.Lo).Lo, SumBounds(a.Hi, b.Hi).Hi}); }
+inline Interval Subtract(Interval a, Interval b) { return Add(a, {-b.Hi, -b.Lo}); }
+
+// Where neither factor changes sign, two end products are the extremes.
+inline Interval Multiply(Interval a, Interval b) {
+  if (a.Lo >= 0 && b.Lo >= 0) return Sane({ProductBounds(a.Lo, b.Lo).Lo, ProductBounds(a.Hi, b.Hi).Hi});
+  if (a.Hi <= 0 && b.Hi <= 0) return Sane({ProductBounds(a.Hi, b.Hi).Lo, ProductBounds(a.Lo, b.Lo).Hi});
+  if (a.Lo >= 0 && b.Hi <= 0) return Sane({ProductBounds(a.Hi, b.Lo).Lo, ProductBounds(a.Lo, b.Hi).Hi});
+  if (a.Hi <= 0 && b.Lo >= 0) return Sane({ProductBounds(a.Lo, b.Hi).Lo, ProductBounds(a.Hi, b.Lo).Hi});
+  const Interval p[] = {ProductBounds(a.Lo, b.Lo), ProductBounds(a.Lo, b.Hi), ProductBounds(a.Hi, b.Lo),
+                        ProductBounds(a.Hi, b.Hi)};
+  Interval r = p[0];
+  for (const Interval& q : p) r = Join(r, q);
+  return Sane(r);
+}
+
+// The square as one operation: tight when the interval holds 0.
+inline Interval Square(Interval a) {
+  const Interval lo = ProductBounds(a.Lo, a.Lo);
+  const Interval hi = ProductBounds(a.Hi, a.Hi);
+  if (a.Lo >= 0) return {lo.Lo, hi.Hi};
+  if (a.Hi <= 0) return {hi.Lo, lo.Hi};
+  return {0, std::max(lo.Hi, hi.Hi)};
+}
+
+}  // namespace orvana::interval
