@@ -53,6 +53,7 @@ class Summary {
     PrintSamples();
     PrintNatives();
     PrintDrawings();
+    PrintCulling();
     PrintProgram();
     PrintVerified();
   }
@@ -129,6 +130,26 @@ class Summary {
     }
   }
 
+  // Thread CPU time of the one-thread trace, culled against every sample
+  // evaluated, drawn in turn.
+  void PrintCulling() {
+    std::vector<double> speedUps;
+    for (std::size_t i = 0; i < Presets.size(); ++i) {
+      const std::string name = "culling/" + PresetKey(i);
+      const auto culled = seconds_.find(name);
+      const auto uncut = counters_.find(name + "#uncut_ms");
+      if (culled == seconds_.end() || uncut == counters_.end()) continue;
+      if (speedUps.empty()) std::printf("\nOne-thread trace, 755 x 681, P = 1 (ms of thread CPU time):\n");
+      speedUps.push_back(uncut->second / (culled->second * 1e3));
+      std::printf("%-30.30s every sample %7.2f, culled %7.2f, speed-up %5.2f, proven %5.1f %%%s\n",
+                  std::string(Presets[i].Name).c_str(), uncut->second, culled->second * 1e3, speedUps.back(),
+                  100 * counters_.at(name + "#proven"), speedUps.back() < 1 ? " (slower)" : "");
+    }
+    if (speedUps.empty()) return;
+    std::printf("median speed-up over %zu presets: %.2f (target >= 3), slowest %.2f (target >= 1)\n", speedUps.size(),
+                Median(speedUps), *std::min_element(speedUps.begin(), speedUps.end()));
+  }
+
   // Skipped unless the muparser-on-every-core benchmarks ran.
   void PrintProgram() {
     std::vector<double> ratios, functionRatios;
@@ -143,14 +164,14 @@ class Summary {
                     "threads:\n");
       }
       const double render = program[static_cast<int>(i)];
-      std::printf("%-30.30s render %7.1f ns, muparser %6.1f ns, ratio %.2f\n", std::string(Presets[i].Name).c_str(),
-                  render, muparser, render / muparser);
+      std::printf("%-30.30s render %7.1f ns, muparser %6.1f ns, ratio %.2f%s\n", std::string(Presets[i].Name).c_str(),
+                  render, muparser, render / muparser, render > muparser ? " (above 1.0)" : "");
       (IsFunctionProgramPreset(Presets[i].Name) ? functionRatios : ratios).push_back(render / muparser);
     }
     if (!ratios.empty())
-      std::printf("median over %zu polynomial presets: %.2f (target <= 0.75)\n", ratios.size(), Median(ratios));
+      std::printf("median over %zu polynomial presets: %.2f (target <= 0.5)\n", ratios.size(), Median(ratios));
     if (!functionRatios.empty())
-      std::printf("median over %zu presets with functions and powers: %.2f (target <= 1.0)\n",
+      std::printf("median over %zu presets with functions and powers: %.2f (target <= 0.5)\n",
                   functionRatios.size(), Median(functionRatios));
   }
 

@@ -4,10 +4,10 @@
 #include "commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Orvana's command-line companion: evaluate expressions and render curves"};
+  CLI::App app{orvana::cli::ProgramDescription};
   app.require_subcommand(1);
   orvana::cli::AddEvalCommand(app);
-  orvana::cli::AddRenderCommand(app);
+  orvana::cli::AddRenderForwarding(app, argv);
   CLI11_PARSE(app, argc, argv);
   return 0;
 }

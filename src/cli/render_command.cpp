@@ -231,8 +231,7 @@ void RunRender(const RenderOptions& options) {
 
 void AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
-  CLI::App* render = app.add_subcommand(
-      "render", "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.");
+  CLI::App* render = app.add_subcommand("render", RenderDescription);
   auto* equation = render->add_option("--equation", options->equation,
                                       "the right-hand side F of 0 = F(X, Y), as typed (default X*X+Y*Y-4); "
                                       "write --equation=-X... for a leading minus");

@@ -2,7 +2,10 @@
 // or rows) in parallel and hands them back in order on the calling thread.
 // Every thread takes runs of lines that shrink towards the end of a pass;
 // the calling thread commits what is done after each line of its own, so
-// the window's refresh checks come as often as with one thread.
+// the window's refresh checks come as often as with one thread. A pass
+// begins on the calling thread alone and calls the others in only when it
+// is still running after a moment: a short pass ends sooner than a sleeping
+// thread wakes, and its lines would only cross between the cores.
 #pragma once
 
 #include <atomic>
@@ -13,6 +16,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "plot/kept.h"
 
 namespace orvana {
 
@@ -25,8 +30,10 @@ class LinePool {
   // ends the pass.
   using Commit = std::function<bool(std::int32_t index)>;
 
-  // `threads` counts the calling thread; at least 1.
-  explicit LinePool(int threads);
+  // `threads` counts the calling thread; at least 1. Each other thread runs
+  // `ready` first, so that what it allocates and touches once (its memory
+  // arena, its buffers) is done before any drawing.
+  explicit LinePool(int threads, const std::function<void()>& ready = {});
   ~LinePool();
   LinePool(const LinePool&) = delete;
   LinePool& operator=(const LinePool&) = delete;
@@ -54,7 +61,8 @@ class LinePool {
   };
 
   void WorkerLoop(int worker);
-  void StartPass(std::int32_t count, const Scan& scan);
+  void BeginPass(std::int32_t count, const Scan& scan);
+  void CallWorkers();
   Lines Take();
   void ScanNext(Lines& lines, int worker);
   void MarkLine(std::int32_t index, int worker, LineState state);
@@ -67,7 +75,7 @@ class LinePool {
   std::condition_variable wake_;  // workers: a pass begins or the pool ends
   std::condition_variable idle_;  // the calling thread: a line is done or a worker is idle
   std::uint64_t generation_ = 0;  // guarded by mutex_, as are the next three
-  bool open_ = false;  // workers may still join the pass now running
+  bool open_ = false;  // workers may join the pass now running
   int inside_ = 0;     // workers scanning in it
   bool shuttingDown_ = false;
 
@@ -87,22 +95,20 @@ class LinePool {
 int DrawingThreads(int requested);
 
 // The pool a drawing uses. Threads start with the first drawing that wants
-// them and are kept for the next, which then finds them (and their buffers)
-// ready; a drawing that runs while another holds the kept pool gets one of
-// its own.
+// them, or before it (StartDrawingThreads), and are kept for the next, which
+// then finds them (and their buffers) ready; a drawing that runs while
+// another holds the kept pool gets one of its own.
 class PoolLease {
  public:
-  explicit PoolLease(int threads);
-  ~PoolLease();
+  explicit PoolLease(int threads, const std::function<void()>& ready = {});
   PoolLease(const PoolLease&) = delete;
   PoolLease& operator=(const PoolLease&) = delete;
 
-  LinePool& operator*() const { return *pool_; }
-  LinePool* operator->() const { return pool_; }
+  LinePool& operator*() const { return **kept_; }
+  LinePool* operator->() const { return kept_->get(); }
 
  private:
-  std::unique_ptr<LinePool> own_;
-  LinePool* pool_;
+  Kept<std::unique_ptr<LinePool>> kept_;
 };
 
 }  // namespace orvana

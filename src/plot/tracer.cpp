@@ -8,7 +8,10 @@
 
 #include "interp/compiled.h"
 #include "interp/fktint.h"
+#include "interp/interval.h"
+#include "plot/culling.h"
 #include "plot/curve_family.h"
+#include "plot/kept.h"
 #include "plot/line_pool.h"
 #include "plot/platform.h"
 
@@ -45,16 +48,25 @@ struct alignas(64) LineScan {
   double lastQ = 0;  // VarQ and EvalError after the line's last evaluation
   std::array<std::int32_t, HeldMarks> marks{};  // rows of a column, columns of a row
   std::uint32_t markCount = 0;
+  std::int32_t proven = 0;
   std::uint8_t lastError = 0;
   bool interrupted = false;
   bool failed = false;
 };
 static_assert(sizeof(LineScan) == 64);
 
-// A line while it is being scanned, on the scanning thread.
+// A line while it is being scanned, on the scanning thread. VarQ and
+// EvalError are those of the line's last sample, found when the line is
+// done: every sample of a block storing them, a byte that may alias
+// anything, would make the walk load the block's vectors anew each time.
 struct LineWork {
+  enum class Last : int { Evaluated, InBlock, Proven };
   std::vector<std::int32_t> marks;
   std::int64_t evaluations = 0;
+  std::int32_t proven = 0;  // of the evaluations
+  Last last = Last::Evaluated;
+  std::int32_t lastAt = 0;  // InBlock: the block's sample; Proven: the sample's row or column
+  bool cull = false;        // proven signs are taken on this line
 };
 
 // Samples of one line computed a block ahead of the walk (equations without
@@ -78,6 +90,43 @@ struct LineBlock {
 constexpr std::int32_t ColumnBlock = 64;
 constexpr std::int32_t RowBlock = 256;
 
+// What a drawing's lines are recorded in, kept for the next drawing: made
+// and first touched inside a drawing, it cost more than a simple one.
+struct TraceRecords {
+  // By the line's place in the pass; one slot when a single thread scans.
+  std::vector<LineScan> lines;
+  std::vector<std::vector<std::int32_t>> moreMarks;  // beyond LineScan::HeldMarks
+  std::vector<std::exception_ptr> failures;
+  ProvenSigns signs;
+
+  void MakeRoomFor(std::int32_t count) {
+    const auto needed = static_cast<std::size_t>(count);
+    if (lines.size() >= needed) return;
+    lines.resize(needed);
+    moreMarks.resize(needed);
+    failures.resize(needed);
+  }
+};
+
+// The scanning thread's own buffers, grown at its first lines.
+thread_local LineWork threadWork;
+thread_local LineBlock threadBlock;
+
+// Grows a thread's buffers and its memory arena to what a drawing of the
+// window's size asks, also those of the compiled form's blocks.
+void ReadyScanThread() {
+  threadWork.marks.reserve(1024);
+  threadBlock.coordinates.reserve(RowBlock);
+  threadBlock.values.reserve(RowBlock);
+  threadBlock.errors.reserve(RowBlock);
+  const CompiledExpression sample("X*X+Q*Q-4");
+  InterpreterGlobals g;
+  double coordinates[RowBlock] = {};
+  double values[RowBlock];
+  std::uint8_t errors[RowBlock];
+  sample.EvaluateBlock(CompiledExpression::Along::X, 0, coordinates, RowBlock, values, errors, g);
+}
+
 // Workers read the members while the drawing's thread writes its stack below
 // the object: it starts on a cache line of its own.
 class alignas(64) Tracer {
@@ -93,15 +142,18 @@ class alignas(64) Tracer {
   bool ReadInputs();
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
-  void MakeRoomFor(std::int32_t lines);
   bool ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g);
   void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block);
   void ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineBlock& block);
-  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineWork& out,
-                LineBlock& block);
+  int BlockSign(Pass pass, std::int32_t at, std::int32_t last, LineWork& out, LineBlock& block,
+                InterpreterGlobals& g);
+  int ColumnSampleSign(std::int32_t c, std::int32_t r, InterpreterGlobals& g, LineWork& out);
+  void SettleLast(Pass pass, std::int32_t line, const LineWork& out, const LineBlock& block, InterpreterGlobals& g);
+  void ProveSigns();
   bool FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block);
   bool Commit(Pass pass, std::int32_t line, std::size_t slot);
   int SignAt(double x, InterpreterGlobals& g, LineWork& out);
+  double Evaluate(double x, InterpreterGlobals& g) const;
   int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork& out);
   void Mark(std::int32_t c, std::int32_t r);
   void Widen(std::int32_t c, std::int32_t r);
@@ -122,6 +174,10 @@ class alignas(64) Tracer {
   std::string text_;
   std::optional<CompiledExpression> compiled_;
   bool blocks_ = false;
+  std::optional<IntervalExpression> interval_;  // when samples may be culled
+  Kept<TraceRecords> records_;
+  ProvenSigns& signs_ = records_->signs;
+  bool proven_ = false;  // signs_ holds the current curve's proofs
   std::vector<double> xs_;  // SampleX(c) from c = -TableMargin on
   std::vector<double> ys_;  // SampleY(r) from r = -TableMargin on
   std::optional<PoolLease> pool_;
@@ -130,10 +186,6 @@ class alignas(64) Tracer {
     InterpreterGlobals g;
   };
   std::vector<WorkerGlobals> workerGlobals_;
-  // By the line's place in the pass; one slot when a single thread scans.
-  std::vector<LineScan> lines_;
-  std::vector<std::vector<std::int32_t>> moreMarks_;  // beyond LineScan::HeldMarks
-  std::vector<std::exception_ptr> failures_;
   // The committing thread writes it at every line while workers read the
   // members above: a cache line of its own.
   alignas(64) TraceSummary summary_;
@@ -154,8 +206,12 @@ void Tracer::Prepare() {
   // Samples computed ahead must not write P or draw.
   blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
   if (blocks_) MakeTables();
+  if (options_.Cull && !compiled_->HasSideEffects()) {
+    interval_.emplace(text_);
+    if (!interval_->Unverifiable().empty()) interval_.reset();
+  }
   if (threads > 1) {
-    pool_.emplace(threads);
+    pool_.emplace(threads, ReadyScanThread);
     workerGlobals_.resize(static_cast<std::size_t>(threads));
   }
 }
@@ -173,6 +229,7 @@ void Tracer::Run() {
   do {
     window_.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, summary_.Step);
     summary_.LastHitBox = HitBox{};
+    ProveSigns();
     if (!RunPass(Pass::Columns, 1, family_.Width)) return;
     const HitBox box = summary_.LastHitBox;
     if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
@@ -183,13 +240,13 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   const std::int32_t count = std::max(last - first + 1, 0);
   bool completed = true;
   if (!pool_) {
-    MakeRoomFor(1);
+    records_->MakeRoomFor(1);
     for (std::int32_t line = first; line <= last && completed; ++line) {
       ScanLine(pass, line, 0, g_);
       completed = Commit(pass, line, 0);
     }
   } else {
-    MakeRoomFor(count);
+    records_->MakeRoomFor(count);
     // Each worker starts from the program's state as the pass begins.
     for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
     completed = (*pool_)->Run(
@@ -204,12 +261,35 @@ bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   return completed;
 }
 
-void Tracer::MakeRoomFor(std::int32_t lines) {
-  const auto needed = static_cast<std::size_t>(lines);
-  if (lines_.size() >= needed) return;
-  lines_.resize(needed);
-  moreMarks_.resize(needed);
-  failures_.resize(needed);
+bool StopPending(const InterpreterGlobals& g) {
+  return g.Interrupt != nullptr && g.Interrupt->load(std::memory_order_relaxed) != 0;
+}
+
+// What one enclosure costs, in samples evaluated in blocks.
+constexpr double EnclosureCost = 32;
+
+// The current curve's proofs, made before its column pass. A stop already
+// pending leaves every sample to be evaluated, so that it meets a slow
+// evaluation in sample order as the drawing without proofs does.
+void Tracer::ProveSigns() {
+  proven_ = false;
+  if (!interval_ || StopPending(g_)) return;
+  signs_.Prepare(family_, *interval_, g_, EnclosureCost);
+  std::atomic<bool> failed{false};
+  const auto prove = [&](std::int32_t strip, int) {
+    try {
+      signs_.ProveStrip(strip);
+    } catch (...) {
+      failed = true;
+    }
+    return true;
+  };
+  if (pool_) {
+    (*pool_)->Run(signs_.Strips(), prove, [](std::int32_t) { return true; });
+  } else {
+    for (std::int32_t strip = 0; strip < signs_.Strips(); ++strip) prove(strip, 0);
+  }
+  proven_ = !failed;
 }
 
 // Never throws: an interruption or failure is kept for the commit, which
@@ -217,10 +297,13 @@ void Tracer::MakeRoomFor(std::int32_t lines) {
 // record and its record written at the end in one go: the slot was last read
 // by the committing thread, and touching it at every sample stalled the scan.
 bool Tracer::ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g) {
-  thread_local LineWork work;
+  LineWork& work = threadWork;
   work.marks.clear();
   work.evaluations = 0;
-  thread_local LineBlock block;
+  work.proven = 0;
+  work.last = LineWork::Last::Evaluated;
+  work.cull = proven_ && !StopPending(g);
+  LineBlock& block = threadBlock;
   block.count = 0;
   block.off = !blocks_;
   LineScan scan;
@@ -230,28 +313,34 @@ bool Tracer::ScanLine(Pass pass, std::int32_t line, std::size_t slot, Interprete
     } else {
       ScanRow(line, g, work, block);
     }
+    SettleLast(pass, line, work, block, g);
   } catch (const EvaluationInterrupted&) {
     scan.interrupted = true;
   } catch (...) {
-    failures_[slot] = std::current_exception();
+    records_->failures[slot] = std::current_exception();
     scan.failed = true;
   }
   scan.evaluations = work.evaluations;
+  scan.proven = work.proven;
   scan.lastQ = g.VarQ;
   scan.lastError = g.EvalError;
   scan.markCount = static_cast<std::uint32_t>(work.marks.size());
   const auto held = std::min(work.marks.size(), LineScan::HeldMarks);
   std::copy_n(work.marks.begin(), held, scan.marks.begin());
   if (work.marks.size() > held)
-    moreMarks_[slot].assign(work.marks.begin() + static_cast<std::ptrdiff_t>(held), work.marks.end());
-  lines_[slot] = scan;
+    records_->moreMarks[slot].assign(work.marks.begin() + static_cast<std::ptrdiff_t>(held), work.marks.end());
+  records_->lines[slot] = scan;
   return !scan.interrupted && !scan.failed;
+}
+
+double Tracer::Evaluate(double x, InterpreterGlobals& g) const {
+  return options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x, g);
 }
 
 int Tracer::SignAt(double x, InterpreterGlobals& g, LineWork& out) {
   ++out.evaluations;
-  const double value = options_.Compiled ? compiled_->Evaluate(x, g) : EvalExpression(text_, x, g);
-  return value >= 0 ? 1 : -1;
+  out.last = LineWork::Last::Evaluated;
+  return Evaluate(x, g) >= 0 ? 1 : -1;
 }
 
 int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork& out) {
@@ -260,20 +349,52 @@ int Tracer::SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork&
 }
 
 // The sign at row or column `at` of the line from a block, computed anew
-// from `at` on when `at` is none of its samples; 0 when blocks are off. It
-// counts as one evaluation and leaves VarQ and EvalError as that sample's own
-// evaluation leaves them.
-int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineWork& out,
-                      LineBlock& block) {
+// from `at` on, no further than `last`, when `at` is none of its samples;
+// 0 when blocks are off. It counts as one evaluation.
+int Tracer::BlockSign(Pass pass, std::int32_t at, std::int32_t last, LineWork& out, LineBlock& block,
+                      InterpreterGlobals& g) {
   if (block.off) return 0;
   if (block.next >= block.count || at != block.first + block.next * block.stride) {
     if (!FillBlock(pass, at, last, g, block)) return 0;
   }
-  const std::size_t i = static_cast<std::size_t>(block.next++);
+  const std::int32_t i = block.next++;
   ++out.evaluations;
-  g.VarQ = pass == Pass::Columns ? block.coordinates[i] : block.fixed;
-  g.EvalError = block.errors[i];
-  return block.values[i] >= 0 ? 1 : -1;
+  out.last = LineWork::Last::InBlock;
+  out.lastAt = i;
+  return block.values[static_cast<std::size_t>(i)] >= 0 ? 1 : -1;
+}
+
+// A refinement's sample: proven, or evaluated on its own.
+int Tracer::ColumnSampleSign(std::int32_t c, std::int32_t r, InterpreterGlobals& g, LineWork& out) {
+  if (out.cull) {
+    if (const int sign = signs_.DownColumn(c, r).Sign; sign != 0) {
+      ++out.evaluations;
+      ++out.proven;
+      out.last = LineWork::Last::Proven;
+      out.lastAt = r;
+      return sign;
+    }
+  }
+  return SignAtRow(SampleX(c), r, g, out);
+}
+
+// Leaves VarQ and EvalError as the last sample's own evaluation leaves them;
+// a proven one is evaluated now, and counted already.
+void Tracer::SettleLast(Pass pass, std::int32_t line, const LineWork& out, const LineBlock& block,
+                        InterpreterGlobals& g) {
+  const bool column = pass == Pass::Columns;
+  switch (out.last) {
+    case LineWork::Last::Evaluated:
+      return;
+    case LineWork::Last::InBlock:
+      g.VarQ = column ? block.coordinates[static_cast<std::size_t>(out.lastAt)] : block.fixed;
+      g.EvalError = block.errors[static_cast<std::size_t>(out.lastAt)];
+      return;
+    case LineWork::Last::Proven:
+      g.VarQ = SampleY(column ? out.lastAt : line);
+      Evaluate(SampleX(column ? line : out.lastAt), g);
+      return;
+  }
 }
 
 bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block) {
@@ -309,17 +430,43 @@ bool Tracer::FillBlock(Pass pass, std::int32_t at, std::int32_t last, Interprete
 // Every third row, each sign change refined to the first of the three rows
 // whose sign differs. The next sample is three rows below the refined row,
 // and Prev keeps the sign of the coarse sample: both shape the marks.
+// Proven samples of the sign before them change nothing and are jumped.
 void Tracer::ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block) {
   const double x = SampleX(c);
   block.fixed = x;
+  const std::int32_t height = family_.Height;
   int prev = 0;
-  for (std::int32_t r = 1; r <= family_.Height; r += 3) {
-    int sign = BlockSign(Pass::Columns, r, family_.Height, g, out, block);
-    if (sign == 0) sign = SignAtRow(x, r, g, out);
+  for (std::int32_t r = 1; r <= height; r += 3) {
+    int sign = 0;
+    std::int32_t last = height;
+    if (out.cull) {
+      const SignRun run = signs_.DownColumn(c, r);
+      if (run.Sign != 0 && (prev == 0 || run.Sign == prev)) {
+        const std::int32_t jumped = (run.Last - r) / 3;
+        out.evaluations += jumped + 1;
+        out.proven += jumped + 1;
+        r += 3 * jumped;
+        out.last = LineWork::Last::Proven;
+        out.lastAt = r;
+        prev = run.Sign;
+        continue;
+      }
+      sign = run.Sign;
+      last = run.Last;
+    }
+    if (sign != 0) {
+      ++out.evaluations;
+      ++out.proven;
+      out.last = LineWork::Last::Proven;
+      out.lastAt = r;
+    } else {
+      sign = BlockSign(Pass::Columns, r, last, out, block, g);
+      if (sign == 0) sign = SignAtRow(x, r, g, out);
+    }
     if (prev != 0 && sign != prev) {
-      if (SignAtRow(x, r - 2, g, out) != prev) {
+      if (ColumnSampleSign(c, r - 2, g, out) != prev) {
         r -= 2;
-      } else if (SignAtRow(x, r - 1, g, out) != prev) {
+      } else if (ColumnSampleSign(c, r - 1, g, out) != prev) {
         r -= 1;
       }
       out.marks.push_back(r);
@@ -338,10 +485,30 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
   int prev = 0;
   const std::int32_t last = box.MaxColumn + 10;
   for (std::int32_t c = box.MinColumn - 10; c <= last; ++c) {
-    int sign = BlockSign(Pass::Rows, c, last, g, out, block);
-    if (sign == 0) {
-      g.VarQ = y;
-      sign = SignAt(SampleX(c), g, out);
+    int sign = 0;
+    std::int32_t runLast = last;
+    if (out.cull) {
+      const SignRun run = signs_.AlongRow(r, c, last);
+      if (run.Sign != 0 && (prev == 0 || run.Sign == prev)) {
+        out.evaluations += run.Last - c + 1;
+        out.proven += run.Last - c + 1;
+        c = run.Last;
+        out.last = LineWork::Last::Proven;
+        out.lastAt = c;
+        prev = run.Sign;
+        continue;
+      }
+      sign = run.Sign;
+      runLast = run.Last;
+    }
+    if (sign != 0) {
+      ++out.evaluations;
+      ++out.proven;
+      out.last = LineWork::Last::Proven;
+      out.lastAt = c;
+    } else {
+      sign = BlockSign(Pass::Rows, c, runLast, out, block, g);
+      if (sign == 0) sign = SignAt(SampleX(c), g, out);
     }
     if (prev != 0 && sign != prev) out.marks.push_back(c);
     prev = sign;
@@ -351,8 +518,8 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
 // Runs on the drawing's thread in line order, with the refresh check the
 // sequential tracer makes after each line.
 bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
-  const LineScan& scan = lines_[slot];
-  if (scan.failed) std::rethrow_exception(failures_[slot]);
+  const LineScan& scan = records_->lines[slot];
+  if (scan.failed) std::rethrow_exception(records_->failures[slot]);
   const auto mark = [&](std::int32_t m) {
     if (pass == Pass::Columns) {
       Mark(line, m);
@@ -362,8 +529,10 @@ bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
     }
   };
   std::for_each_n(scan.marks.begin(), std::min<std::size_t>(scan.markCount, LineScan::HeldMarks), mark);
-  if (scan.markCount > LineScan::HeldMarks) std::for_each(moreMarks_[slot].begin(), moreMarks_[slot].end(), mark);
+  if (scan.markCount > LineScan::HeldMarks)
+    std::for_each(records_->moreMarks[slot].begin(), records_->moreMarks[slot].end(), mark);
   summary_.Evaluations += scan.evaluations;
+  summary_.Proven += scan.proven;
   if (pool_ && scan.evaluations > 0) {
     g_.VarQ = scan.lastQ;
     g_.EvalError = scan.lastError;
@@ -385,6 +554,15 @@ void Tracer::Widen(std::int32_t c, std::int32_t r) {
 }
 
 }  // namespace
+
+void PrepareDrawings(int width, int height) {
+  if (const int threads = DrawingThreads(0); threads > 1) const PoolLease pool(threads, ReadyScanThread);
+  ReadyScanThread();
+  const Kept<TraceRecords> records;
+  // The row pass reaches 10 rows beyond the marks on either side.
+  records->MakeRoomFor(std::max(width, height + 20));
+  records->signs.Size(width, height);
+}
 
 TraceSummary TraceCurves(DrawContext& context, const TraceOptions& options) {
   Tracer tracer(context, options);
