@@ -18,8 +18,11 @@ inline constexpr const char* RenderDescription =
 
 void AddEvalCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
-// `render` in orvana-cli: starts orvana-cli-render with `argv`.
+// `render` in orvana-cli, for its help: starts orvana-cli-render with `argv`.
 void AddRenderForwarding(CLI::App& app, char** argv);
+// Replaces this process by orvana-cli-render with `argv`; returns the exit
+// status, after a message, only when it cannot be started.
+int StartRenderProgram(char** argv);
 
 // --f1..--f5 and --k1..--k5, shared by eval and render; the texts stay UTF-8.
 void AddUserDefinitionOptions(CLI::App& command, UserDefinitions& definitions);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "plot/drawing.h"
 #include "plot/equation_reading.h"
 #include "plot/presets.h"
+#include "plot/surface_image.h"
+#include "plot/tracer.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 #include "interp/text_encoding.h"
@@ -131,9 +134,10 @@ json Number(double v) {
 
 std::int64_t CountPixels(const QImage& image, QRgb colour) {
   std::int64_t count = 0;
+  const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) count += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
+    count += std::count_if(line, line + width, [&](QRgb pixel) { return ((pixel ^ colour) & 0xFFFFFF) == 0; });
   }
   return count;
 }
@@ -197,6 +201,8 @@ void RunRender(const RenderOptions& options) {
   const QSize size = ParseSize(options.size);
   const double zoom = ChooseZoom(options);
   const FieldValues fields = FieldsFor(options);
+  // The drawing's threads ready themselves while Qt starts.
+  PrepareDrawings(size.width(), size.height());
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
   char name[] = "orvana-cli";
@@ -204,19 +210,22 @@ void RunRender(const RenderOptions& options) {
   QGuiApplication application(argc, argv);
 
   CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
-  // "elapsed_ms" is the drawing's time, not the process's first font lookup.
-  LoadAxesFont();
+  // Only a written image shows the axes. "elapsed_ms" is the drawing's
+  // time, not the process's first font lookup.
+  const bool axes = !options.output.empty();
+  if (axes) LoadAxesFont();
   const auto start = std::chrono::steady_clock::now();
   InterpreterGlobals& g = Globals();
   ApplyUserDefinitions(InWindows1252(options.definitions), g);
   DrawingIdle = 0;
   const Drawing drawing =
-      RunDrawing(platform, g, {.Size = size, .View = {.Zoom = zoom}, .Options = {.Verified = options.verified}});
+      RunDrawing(platform, g,
+                 {.Size = size, .View = {.Zoom = zoom}, .Options = {.Verified = options.verified}, .Axes = axes});
   DrawingIdle = 1;
   if (!drawing.Trace.Unverifiable.empty()) Refuse(fields.Equation, drawing.Trace.Unverifiable, options.json);
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!options.output.empty() && !drawing.Image.save(QFile::decodeName(options.output.c_str()), "PNG")) {
+  if (!options.output.empty() && !WithPalette(drawing.Image).save(QFile::decodeName(options.output.c_str()), "PNG")) {
     // CLI11 prints no message for a runtime error, only its exit code.
     std::cerr << "orvana-cli render: cannot write \"" << options.output << "\"\n";
     throw CLI::RuntimeError(1);

@@ -11,25 +11,22 @@
 #include "commands.h"
 
 namespace orvana::cli {
-namespace {
 
-[[noreturn]] void StartRenderProgram(char** argv) {
+int StartRenderProgram(char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::string program = (self.parent_path() / "orvana-cli-render").string();
   execv(program.c_str(), argv);
   std::cerr << "orvana-cli: cannot start " << program << ": " << std::strerror(errno) << '\n';
-  throw CLI::RuntimeError(1);
+  return 1;
 }
-
-}  // namespace
 
 // Everything after "render", --help included, is the render program's.
 void AddRenderForwarding(CLI::App& app, char** argv) {
   CLI::App* render = app.add_subcommand("render", RenderDescription);
   render->prefix_command();
   render->set_help_flag();
-  render->callback([argv] { StartRenderProgram(argv); });
+  render->callback([argv] { throw CLI::RuntimeError(StartRenderProgram(argv)); });
 }
 
 }  // namespace orvana::cli

@@ -13,10 +13,11 @@ namespace {
 // cells fill whole cache lines of the run ends.
 constexpr std::int32_t StripCells = 16;
 
-// A half that proves nothing after two halvings in a row that proved
-// nothing lies where the enclosures are too wide (a cusp, terms that
-// cancel): its halves would hardly do better.
-constexpr int MostFruitlessSplits = 2;
+// A box that proves nothing after four halvings in a row (two quarterings)
+// that proved nothing lies where the enclosures are too wide (a cusp, terms
+// that cancel): its parts would hardly do better. A curve crossing a box
+// often leaves both halves of one halving unproven.
+constexpr int MostFruitlessSplits = 4;
 
 // Every column-pass sample of a cell (a third of its rows) and, near the
 // curve, where splitting happens, every sample again in the row pass.

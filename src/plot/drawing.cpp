@@ -59,7 +59,7 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(request.Size);
   SetUpViewport(context, -6, 6, request.View);
-  DrawBackground(context);
+  if (request.Axes) DrawBackground(context);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
   drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);

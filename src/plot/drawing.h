@@ -16,6 +16,10 @@ struct DrawingRequest {
   QSize Size{};
   ViewSetting View{};
   TraceOptions Options{};
+  // The axes and grid under the curves. Whoever only counts the curves'
+  // pixels needs neither them nor their font, which takes longer to load
+  // than a simple drawing.
+  bool Axes = true;
 };
 
 struct Drawing {

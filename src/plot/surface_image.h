@@ -12,4 +12,9 @@ namespace orvana {
 // written, more than a whole drawing of a simple curve.
 QImage NewSurfaceImage(QSize size);
 
+// The same pixels in an Indexed8 image when there are at most 256 colours,
+// as a drawing has: a PNG holds them in a third of the bytes and encodes
+// them several times faster. Otherwise the image itself.
+QImage WithPalette(const QImage& image);
+
 }  // namespace orvana

@@ -484,10 +484,10 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
   g.VarQ = y;
   int prev = 0;
   const std::int32_t last = box.MaxColumn + 10;
+  std::int32_t unproven = box.MinColumn - 11;  // the last sample known to be unproven
   for (std::int32_t c = box.MinColumn - 10; c <= last; ++c) {
     int sign = 0;
-    std::int32_t runLast = last;
-    if (out.cull) {
+    if (out.cull && c > unproven) {
       const SignRun run = signs_.AlongRow(r, c, last);
       if (run.Sign != 0 && (prev == 0 || run.Sign == prev)) {
         out.evaluations += run.Last - c + 1;
@@ -499,7 +499,7 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
         continue;
       }
       sign = run.Sign;
-      runLast = run.Last;
+      if (sign == 0) unproven = run.Last;
     }
     if (sign != 0) {
       ++out.evaluations;
@@ -507,7 +507,7 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
       out.last = LineWork::Last::Proven;
       out.lastAt = c;
     } else {
-      sign = BlockSign(Pass::Rows, c, runLast, out, block, g);
+      sign = BlockSign(Pass::Rows, c, out.cull ? unproven : last, out, block, g);
       if (sign == 0) sign = SignAt(SampleX(c), g, out);
     }
     if (prev != 0 && sign != prev) out.marks.push_back(c);

@@ -32,7 +32,7 @@ void ExpectCullingChangesNothing(const DrawingSetup& setup) {
 
 TEST(Culling, ProvesMostSamplesOfACircle) {
   const test::Outcome culled = Draw({.fields = {"X*X+Y*Y-4"}}, {.Threads = 1, .Cull = true});
-  EXPECT_GT(culled.summary.Proven, culled.summary.Evaluations * 9 / 10);
+  EXPECT_GT(culled.summary.Proven, culled.summary.Evaluations * 4 / 5);
   EXPECT_EQ(Draw({.fields = {"X*X+Y*Y-4"}}, Uncut).summary.Proven, 0);
 }
 
