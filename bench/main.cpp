@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class Summary {
     PrintNatives();
     PrintDrawings();
     PrintCulling();
+    PrintFirstDrawings();
     PrintProgram();
     PrintVerified();
   }
@@ -150,6 +152,24 @@ class Summary {
                 Median(speedUps), *std::min_element(speedUps.begin(), speedUps.end()));
   }
 
+  // Fresh processes, one thread and two in turn.
+  void PrintFirstDrawings() {
+    int measured = 0, slower = 0;
+    for (const auto& [name, two] : seconds_) {
+      if (!name.starts_with("first_drawing/")) continue;
+      const std::string key = name.substr(14);
+      const double one = counters_.at(name + "#one_thread_ms");
+      const std::string label = key == "constant" ? "the constant 1" : std::string(Presets[std::stoul(key)].Name);
+      if (measured++ == 0) std::printf("\nFirst drawing of a fresh process, 755 x 681 (ms):\n");
+      slower += two * 1e3 > one;
+      std::printf("%-30.30s one thread %7.3f, two %7.3f, two / one %.2f%s\n", label.c_str(), one, two * 1e3,
+                  two * 1e3 / one, two * 1e3 > one ? " (slower)" : "");
+    }
+    if (measured > 0)
+      std::printf("two threads slower than one on %d of %d (target 0); the constant on two: target <= 0.5 ms\n",
+                  slower, measured);
+  }
+
   // Skipped unless the muparser-on-every-core benchmarks ran.
   void PrintProgram() {
     std::vector<double> ratios, functionRatios;
@@ -211,10 +231,12 @@ std::string PresetKey(std::size_t preset) {
 
 int main(int argc, char** argv) {
   using namespace orvana::bench;
+  if (argc == 4 && std::string(argv[1]) == "--first-drawing") return DrawFirst(std::atoi(argv[2]), argv[3]);
   RegisterSampleBenchmarks();
   RegisterDrawingBenchmarks();
   RegisterFastMathBenchmarks();
   RegisterVerifiedBenchmarks();
+  RegisterFirstDrawingBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;

@@ -21,7 +21,6 @@
 #include "plot/equation_reading.h"
 #include "plot/presets.h"
 #include "plot/surface_image.h"
-#include "plot/tracer.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 #include "interp/text_encoding.h"
@@ -202,7 +201,7 @@ void RunRender(const RenderOptions& options) {
   const double zoom = ChooseZoom(options);
   const FieldValues fields = FieldsFor(options);
   // The drawing's threads ready themselves while Qt starts.
-  PrepareDrawings(size.width(), size.height());
+  PrepareDrawings(size);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
   char name[] = "orvana-cli";

@@ -38,10 +38,16 @@ struct Drawing {
 // and reads no field but the equation; its summary names what is refused.
 Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest& request);
 
-// Loads the axes' font and draws its letters once. The first use in a
-// process reads the system's font configuration and renders the glyphs,
-// which takes longer than a whole drawing; a program that times one drawing
-// calls this first.
+// Starts the drawing threads and readies the records, buffers and image of
+// a drawing of `size`, so that the first drawing finds them as the later
+// ones do: made and first touched inside it, they cost more than a simple
+// drawing. For a program's start; drawings work without it.
+void PrepareDrawings(QSize size);
+
+// Loads the axes' font and draws a small background once. The first use in
+// a process reads the system's font configuration, renders the glyphs and
+// pages in the drawing code, which takes longer than a whole drawing; a
+// program that times one drawing calls this first.
 void LoadAxesFont();
 
 }  // namespace orvana

@@ -9,8 +9,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A pass that is still running after this long is shared with the workers.
-constexpr auto ShareAfter = std::chrono::microseconds(20);
+// The pace is judged after this long. Sharing pays when a line takes longer
+// than handing it between the cores, and the lines left would keep the
+// calling thread alone busier than waking a sleeping worker costs.
+constexpr auto PaceAfter = std::chrono::microseconds(20);
+constexpr auto HandOverCost = std::chrono::microseconds(1);
+constexpr auto WakeCost = std::chrono::microseconds(50);
 // How long a thread waits for a line, or a worker for the next pass, before
 // it sleeps: the passes of a family follow each other within microseconds.
 constexpr auto LineSpin = std::chrono::microseconds(50);
@@ -135,22 +139,21 @@ void LinePool::WaitForWorkers() {
   idle_.wait(lock, [&] { return inside_ == 0; });
 }
 
-void LinePool::BeginPass(std::int32_t count, const Scan& scan) {
-  if (count > flagCount_) {
-    flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
-    flagCount_ = count;
-  }
-  const std::lock_guard lock(mutex_);
-  ++pass_;
-  scan_ = &scan;
-  count_ = count;
-  next_.store(0, std::memory_order_relaxed);
-  cancelled_.store(false, std::memory_order_relaxed);
+void LinePool::MakeRoomFor(std::int32_t count) {
+  if (count <= flagCount_) return;
+  flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
+  flagCount_ = count;
 }
 
-void LinePool::CallWorkers() {
+void LinePool::StartPass(std::int32_t count, const Scan& scan) {
+  MakeRoomFor(count);
   {
     const std::lock_guard lock(mutex_);
+    ++pass_;
+    scan_ = &scan;
+    count_ = count;
+    next_.store(0, std::memory_order_relaxed);
+    cancelled_.store(false, std::memory_order_relaxed);
     open_ = true;
     published_.store(++generation_, std::memory_order_release);
   }
@@ -158,7 +161,7 @@ void LinePool::CallWorkers() {
 }
 
 bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
-  BeginPass(std::max(count, 0), scan);
+  StartPass(std::max(count, 0), scan);
   // However the pass ends, by a commit that throws too, no scan outlives it.
   struct EndOfPass {
     LinePool& pool;
@@ -168,8 +171,6 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
     }
   } endOfPass{*this};
 
-  const Clock::time_point shareAt = Clock::now() + ShareAfter;
-  bool shared = workers_.empty();
   Lines own;
   for (std::int32_t committed = 0; committed < count;) {
     const std::atomic<std::uint64_t>& stamp = flags_[static_cast<std::size_t>(committed)].stamp;
@@ -183,10 +184,6 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
     if (own.Empty()) own = Take();
     if (!own.Empty()) {
       ScanNext(own, 0);
-      if (!shared && Clock::now() >= shareAt) {
-        CallWorkers();
-        shared = true;
-      }
     } else if (committed >= std::min(next_.load(std::memory_order_relaxed), count)) {
       return false;  // a cancelled pass left this line untaken: nobody will scan it
     } else {
@@ -194,6 +191,14 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
     }
   }
   return true;
+}
+
+// The clock is read after lines 1, 2, 4 and every eighth: a reading costs
+// as much as a simple line.
+bool Pace::SharingPays(std::int32_t done) const {
+  if (done == 0 || ((done & (done - 1)) != 0 && done % 8 != 0)) return false;
+  const Clock::duration elapsed = Clock::now() - start_;
+  return elapsed >= PaceAfter && elapsed / done > HandOverCost && elapsed * (lines_ - done) / done > WakeCost;
 }
 
 int DrawingThreads(int requested) {

@@ -2,13 +2,11 @@
 // or rows) in parallel and hands them back in order on the calling thread.
 // Every thread takes runs of lines that shrink towards the end of a pass;
 // the calling thread commits what is done after each line of its own, so
-// the window's refresh checks come as often as with one thread. A pass
-// begins on the calling thread alone and calls the others in only when it
-// is still running after a moment: a short pass ends sooner than a sleeping
-// thread wakes, and its lines would only cross between the cores.
+// the window's refresh checks come as often as with one thread.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +38,10 @@ class LinePool {
 
   int Threads() const { return static_cast<int>(workers_.size()) + 1; }
 
+  // Readies the records of passes of up to `count` lines; a pass of more
+  // makes them itself.
+  void MakeRoomFor(std::int32_t count);
+
   // Scans lines 0 .. count-1 and commits each as soon as it and all before
   // it are scanned. The calling thread scans too while it waits. Returns
   // false when a commit ended the pass. No scan runs any more on return.
@@ -61,8 +63,7 @@ class LinePool {
   };
 
   void WorkerLoop(int worker);
-  void BeginPass(std::int32_t count, const Scan& scan);
-  void CallWorkers();
+  void StartPass(std::int32_t count, const Scan& scan);
   Lines Take();
   void ScanNext(Lines& lines, int worker);
   void MarkLine(std::int32_t index, int worker, LineState state);
@@ -93,6 +94,21 @@ class LinePool {
 
 // The threads a drawing uses: `requested`, or one per core for 0 or less.
 int DrawingThreads(int requested);
+
+// Whether the rest of a pass that began on the calling thread alone is
+// worth sharing: a short pass ends sooner than a sleeping thread wakes, and
+// its lines would only cross between the cores. Asked after each line, it
+// judges by the pace of the first lines.
+class Pace {
+ public:
+  explicit Pace(std::int32_t lines) : lines_(lines) {}
+  bool SharingPays(std::int32_t done) const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start_ = Clock::now();
+  std::int32_t lines_;
+};
 
 // The pool a drawing uses. Threads start with the first drawing that wants
 // them, or before it (StartDrawingThreads), and are kept for the next, which

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace orvana {
 
@@ -12,6 +14,15 @@ namespace {
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 // Beyond this Qt itself decides whether it makes the image.
 constexpr std::size_t MostBytes = std::size_t{256} << 20;
+
+std::mutex readyMutex;
+QImage ready;  // guarded by readyMutex
+
+QImage NewWhiteImage(QSize size) {
+  QImage image = NewSurfaceImage(size);
+  if (!image.isNull()) image.fill(Qt::white);
+  return image;
+}
 
 }  // namespace
 
@@ -27,6 +38,20 @@ QImage NewSurfaceImage(QSize size) {
   madvise(memory, rounded, MADV_HUGEPAGE);  // advice: where refused, ordinary pages serve
   return QImage(static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(bytesPerLine),
                 QImage::Format_RGB32, [](void* block) { std::free(block); }, memory);
+}
+
+QImage WhiteSurfaceImage(QSize size) {
+  {
+    const std::lock_guard lock(readyMutex);
+    if (!ready.isNull() && ready.size() == size) return std::exchange(ready, QImage());
+  }
+  return NewWhiteImage(size);
+}
+
+void MakeWhiteSurfaceReady(QSize size) {
+  QImage image = NewWhiteImage(size);
+  const std::lock_guard lock(readyMutex);
+  ready = std::move(image);
 }
 
 QImage WithPalette(const QImage& image) {

@@ -90,6 +90,10 @@ struct LineBlock {
 constexpr std::int32_t ColumnBlock = 64;
 constexpr std::int32_t RowBlock = 256;
 
+// The row pass reaches 10 lines beyond the marks, which lie within 1..W and
+// 1..H: the sample tables reach as far.
+constexpr std::int32_t TableMargin = 10;
+
 // What a drawing's lines are recorded in, kept for the next drawing: made
 // and first touched inside a drawing, it cost more than a simple one.
 struct TraceRecords {
@@ -98,6 +102,8 @@ struct TraceRecords {
   std::vector<std::vector<std::int32_t>> moreMarks;  // beyond LineScan::HeldMarks
   std::vector<std::exception_ptr> failures;
   ProvenSigns signs;
+  std::vector<double> xs;  // SampleX(c) from c = -TableMargin on
+  std::vector<double> ys;  // SampleY(r) from r = -TableMargin on
 
   void MakeRoomFor(std::int32_t count) {
     const auto needed = static_cast<std::size_t>(count);
@@ -105,6 +111,14 @@ struct TraceRecords {
     lines.resize(needed);
     moreMarks.resize(needed);
     failures.resize(needed);
+  }
+
+  // Everything a drawing of width x height asks for.
+  void Size(std::int32_t width, std::int32_t height) {
+    MakeRoomFor(std::max(width, height + 2 * TableMargin));
+    signs.Size(width, height);
+    xs.resize(static_cast<std::size_t>(width + 2 * TableMargin + 1));
+    ys.resize(static_cast<std::size_t>(height + 2 * TableMargin + 1));
   }
 };
 
@@ -142,6 +156,7 @@ class alignas(64) Tracer {
   bool ReadInputs();
   void Prepare();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
+  bool RunShared(Pass pass, std::int32_t first, std::int32_t last);
   bool ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g);
   void ScanColumn(std::int32_t c, InterpreterGlobals& g, LineWork& out, LineBlock& block);
   void ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineBlock& block);
@@ -162,8 +177,6 @@ class alignas(64) Tracer {
   double SampleY(std::int32_t r) const { return family_.SampleY(r); }
   // SampleX and SampleY looked up, for the blocks of every column and row.
   void MakeTables();
-  // The row pass reaches 10 lines beyond the marks, which lie within 1..W and 1..H.
-  static constexpr std::int32_t TableMargin = 10;
 
   QImage& image_;
   DrawContext& context_;
@@ -178,8 +191,8 @@ class alignas(64) Tracer {
   Kept<TraceRecords> records_;
   ProvenSigns& signs_ = records_->signs;
   bool proven_ = false;  // signs_ holds the current curve's proofs
-  std::vector<double> xs_;  // SampleX(c) from c = -TableMargin on
-  std::vector<double> ys_;  // SampleY(r) from r = -TableMargin on
+  std::vector<double>& xs_ = records_->xs;
+  std::vector<double>& ys_ = records_->ys;
   std::optional<PoolLease> pool_;
   // Each worker writes its globals at every sample: a cache line apiece.
   struct alignas(64) WorkerGlobals {
@@ -236,29 +249,33 @@ void Tracer::Run() {
   } while (NextCurve(family_, g_));
 }
 
+// The pass begins on the drawing's thread and is shared once that pays.
 bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
-  const std::int32_t count = std::max(last - first + 1, 0);
+  records_->MakeRoomFor(1);
+  const Pace pace(last - first + 1);
+  std::int32_t line = first;
   bool completed = true;
-  if (!pool_) {
-    records_->MakeRoomFor(1);
-    for (std::int32_t line = first; line <= last && completed; ++line) {
-      ScanLine(pass, line, 0, g_);
-      completed = Commit(pass, line, 0);
-    }
-  } else {
-    records_->MakeRoomFor(count);
-    // Each worker starts from the program's state as the pass begins.
-    for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
-    completed = (*pool_)->Run(
-        count,
-        [&](std::int32_t index, int worker) {
-          InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
-          return ScanLine(pass, first + index, static_cast<std::size_t>(index), g);
-        },
-        [&](std::int32_t index) { return Commit(pass, first + index, static_cast<std::size_t>(index)); });
+  for (; line <= last && completed && !(pool_ && pace.SharingPays(line - first)); ++line) {
+    ScanLine(pass, line, 0, g_);
+    completed = Commit(pass, line, 0);
   }
+  if (completed && line <= last) completed = RunShared(pass, line, last);
   summary_.Stopped = !completed;
   return completed;
+}
+
+bool Tracer::RunShared(Pass pass, std::int32_t first, std::int32_t last) {
+  const std::int32_t count = last - first + 1;
+  records_->MakeRoomFor(count);
+  // Each worker starts from the program's state as its part begins.
+  for (WorkerGlobals& worker : workerGlobals_) worker.g = g_;
+  return (*pool_)->Run(
+      count,
+      [&](std::int32_t index, int worker) {
+        InterpreterGlobals& g = workerGlobals_[static_cast<std::size_t>(worker)].g;
+        return ScanLine(pass, first + index, static_cast<std::size_t>(index), g);
+      },
+      [&](std::int32_t index) { return Commit(pass, first + index, static_cast<std::size_t>(index)); });
 }
 
 bool StopPending(const InterpreterGlobals& g) {
@@ -284,10 +301,14 @@ void Tracer::ProveSigns() {
     }
     return true;
   };
-  if (pool_) {
-    (*pool_)->Run(signs_.Strips(), prove, [](std::int32_t) { return true; });
-  } else {
-    for (std::int32_t strip = 0; strip < signs_.Strips(); ++strip) prove(strip, 0);
+  const std::int32_t strips = signs_.Strips();
+  const Pace pace(strips);
+  std::int32_t strip = 0;
+  for (; strip < strips && !(pool_ && pace.SharingPays(strip)); ++strip) prove(strip, 0);
+  if (strip < strips) {
+    (*pool_)->Run(
+        strips - strip, [&](std::int32_t index, int worker) { return prove(strip + index, worker); },
+        [](std::int32_t) { return true; });
   }
   proven_ = !failed;
 }
@@ -555,13 +576,14 @@ void Tracer::Widen(std::int32_t c, std::int32_t r) {
 
 }  // namespace
 
-void PrepareDrawings(int width, int height) {
-  if (const int threads = DrawingThreads(0); threads > 1) const PoolLease pool(threads, ReadyScanThread);
+void PrepareTracing(int width, int height) {
+  if (const int threads = DrawingThreads(0); threads > 1) {
+    const PoolLease pool(threads, ReadyScanThread);
+    pool->MakeRoomFor(std::max(width, height + 2 * TableMargin));
+  }
   ReadyScanThread();
   const Kept<TraceRecords> records;
-  // The row pass reaches 10 rows beyond the marks on either side.
-  records->MakeRoomFor(std::max(width, height + 20));
-  records->signs.Size(width, height);
+  records->Size(width, height);
 }
 
 TraceSummary TraceCurves(DrawContext& context, const TraceOptions& options) {

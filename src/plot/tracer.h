@@ -51,10 +51,9 @@ struct TraceOptions {
   bool Cull = false;
 };
 
-// Starts the drawing threads and readies the records and buffers of a
-// drawing of the given size, so that the first drawing finds them as the
-// later ones do. For a program's start; drawings work without it.
-void PrepareDrawings(int width, int height);
+// Starts the drawing threads and readies the tracer's records and buffers
+// for a surface of the given size (see PrepareDrawings).
+void PrepareTracing(int width, int height);
 
 // Marks the curve pixels in the context's image by the signs of the samples
 // (TraceOptions::Verified does not apply); returns when done, on a stop
