@@ -94,6 +94,14 @@ constexpr std::int32_t RowBlock = 256;
 // 1..H: the sample tables reach as far.
 constexpr std::int32_t TableMargin = 10;
 
+// A committed line of the curve that the later curves of a family repeat.
+struct RepeatedLine {
+  Pass pass;
+  std::int32_t line;
+  LineScan scan;
+  std::vector<std::int32_t> moreMarks;
+};
+
 // What a drawing's lines are recorded in, kept for the next drawing: made
 // and first touched inside a drawing, it cost more than a simple one.
 struct TraceRecords {
@@ -104,6 +112,7 @@ struct TraceRecords {
   ProvenSigns signs;
   std::vector<double> xs;  // SampleX(c) from c = -TableMargin on
   std::vector<double> ys;  // SampleY(r) from r = -TableMargin on
+  std::vector<RepeatedLine> repeated;
 
   void MakeRoomFor(std::int32_t count) {
     const auto needed = static_cast<std::size_t>(count);
@@ -155,6 +164,8 @@ class alignas(64) Tracer {
  private:
   bool ReadInputs();
   void Prepare();
+  bool DrawCurve();
+  bool RepeatCurve();
   bool RunPass(Pass pass, std::int32_t first, std::int32_t last);
   bool RunShared(Pass pass, std::int32_t first, std::int32_t last);
   bool ScanLine(Pass pass, std::int32_t line, std::size_t slot, InterpreterGlobals& g);
@@ -167,6 +178,7 @@ class alignas(64) Tracer {
   void ProveSigns();
   bool FillBlock(Pass pass, std::int32_t at, std::int32_t last, InterpreterGlobals& g, LineBlock& block);
   bool Commit(Pass pass, std::int32_t line, std::size_t slot);
+  bool Apply(Pass pass, std::int32_t line, const LineScan& scan, const std::vector<std::int32_t>& moreMarks);
   int SignAt(double x, InterpreterGlobals& g, LineWork& out);
   double Evaluate(double x, InterpreterGlobals& g) const;
   int SignAtRow(double x, std::int32_t r, InterpreterGlobals& g, LineWork& out);
@@ -188,6 +200,9 @@ class alignas(64) Tracer {
   std::optional<CompiledExpression> compiled_;
   bool blocks_ = false;
   std::optional<IntervalExpression> interval_;  // when samples may be culled
+  // Every curve of the family is the same: the first one's lines are kept
+  // and repeated.
+  bool repeats_ = false;
   Kept<TraceRecords> records_;
   ProvenSigns& signs_ = records_->signs;
   bool proven_ = false;  // signs_ holds the current curve's proofs
@@ -218,6 +233,7 @@ void Tracer::Prepare() {
   const int threads = compiled_->HasSideEffects() ? 1 : DrawingThreads(options_.Threads);
   // Samples computed ahead must not write P or draw.
   blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
+  repeats_ = options_.Compiled && !compiled_->HasSideEffects() && !compiled_->ReadsP();
   if (blocks_) MakeTables();
   if (options_.Cull && !compiled_->HasSideEffects()) {
     interval_.emplace(text_);
@@ -239,14 +255,34 @@ void Tracer::MakeTables() {
 void Tracer::Run() {
   if (!ReadInputs()) return;
   Prepare();
+  bool drawn = false;
   do {
     window_.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, summary_.Step);
     summary_.LastHitBox = HitBox{};
-    ProveSigns();
-    if (!RunPass(Pass::Columns, 1, family_.Width)) return;
-    const HitBox box = summary_.LastHitBox;
-    if (!RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10)) return;
+    if (!(repeats_ && drawn ? RepeatCurve() : DrawCurve())) return;
+    drawn = true;
   } while (NextCurve(family_, g_));
+}
+
+bool Tracer::DrawCurve() {
+  records_->repeated.clear();
+  ProveSigns();
+  if (!RunPass(Pass::Columns, 1, family_.Width)) return false;
+  const HitBox box = summary_.LastHitBox;
+  return RunPass(Pass::Rows, box.MinRow - 10, box.MaxRow + 10);
+}
+
+// An equation that reads no P and changes nothing gives every curve the
+// same samples: the first curve's lines are committed again, with the
+// refresh check after each, as drawing them anew would leave them.
+bool Tracer::RepeatCurve() {
+  for (const RepeatedLine& line : records_->repeated) {
+    if (!Apply(line.pass, line.line, line.scan, line.moreMarks)) {
+      summary_.Stopped = true;
+      return false;
+    }
+  }
+  return true;
 }
 
 // The pass begins on the drawing's thread and is shared once that pays.
@@ -541,6 +577,17 @@ void Tracer::ScanRow(std::int32_t r, InterpreterGlobals& g, LineWork& out, LineB
 bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
   const LineScan& scan = records_->lines[slot];
   if (scan.failed) std::rethrow_exception(records_->failures[slot]);
+  const std::vector<std::int32_t>& moreMarks = records_->moreMarks[slot];
+  if (repeats_) {
+    records_->repeated.push_back(
+        {pass, line, scan, scan.markCount > LineScan::HeldMarks ? moreMarks : std::vector<std::int32_t>{}});
+  }
+  return Apply(pass, line, scan, moreMarks);
+}
+
+// Leaves a scanned line in the image, the HitBox, the counts and the
+// program's VarQ and EvalError, then makes the refresh check.
+bool Tracer::Apply(Pass pass, std::int32_t line, const LineScan& scan, const std::vector<std::int32_t>& moreMarks) {
   const auto mark = [&](std::int32_t m) {
     if (pass == Pass::Columns) {
       Mark(line, m);
@@ -550,11 +597,10 @@ bool Tracer::Commit(Pass pass, std::int32_t line, std::size_t slot) {
     }
   };
   std::for_each_n(scan.marks.begin(), std::min<std::size_t>(scan.markCount, LineScan::HeldMarks), mark);
-  if (scan.markCount > LineScan::HeldMarks)
-    std::for_each(records_->moreMarks[slot].begin(), records_->moreMarks[slot].end(), mark);
+  if (scan.markCount > LineScan::HeldMarks) std::for_each(moreMarks.begin(), moreMarks.end(), mark);
   summary_.Evaluations += scan.evaluations;
   summary_.Proven += scan.proven;
-  if (pool_ && scan.evaluations > 0) {
+  if (scan.evaluations > 0) {
     g_.VarQ = scan.lastQ;
     g_.EvalError = scan.lastError;
   }

@@ -67,6 +67,16 @@ TEST(ParallelTracer, SideEffectsKeepTheSampleOrder) {
   }
 }
 
+// A family of an equation that reads no P repeats its first curve; these
+// read P, some only as a function's second value, and draw every curve.
+TEST(ParallelTracer, FamiliesRepeatOnlyCurvesThatCannotDiffer) {
+  const char* equations[] = {"X*X+Y*Y-4", "LOG(X*X+2)-Y", "WP(X*X+2)-Y", "EXPP(X)-Y", "BETA(X*X+1)-Y", "P*X-Y"};
+  for (const char* equation : equations) {
+    SCOPED_TRACE(equation);
+    ExpectSameAsReference({.fields = {equation, "1", "3", "0.5", true}, .width = 151, .height = 137});
+  }
+}
+
 TEST(ParallelTracer, WorkerCountsSplitTheLinesAlike) {
   for (const TraceOptions& options : {TwoThreads, ThreeThreads, TraceOptions{.Compiled = false, .Threads = 2}}) {
     SCOPED_TRACE(options.Threads);
