@@ -52,4 +52,9 @@ bool IsFunctionProgramPreset(std::string_view name);
 // time per evaluation (median of three runs), keyed by preset index.
 std::map<int, double> MeasureProgram();
 
+// The first drawing in a fresh process: DrawFirst runs in a child started
+// with "--first-drawing THREADS EQUATION" and prints its milliseconds.
+int DrawFirst(int threads, const std::string& equation);
+void RegisterFirstDrawingBenchmarks();
+
 }  // namespace orvana::bench

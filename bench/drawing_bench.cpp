@@ -2,14 +2,18 @@
 // by sample on one core, in blocks on one core and on all.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "bench.h"
 #include "interp/fktint.h"
 #include "plot/platform.h"
+#include "plot/presets.h"
 #include "plot/tracer.h"
 #include "plot/viewport.h"
 
@@ -73,6 +77,42 @@ void DrawOnAllCores(benchmark::State& state, const DrawingCase* drawing) {
   state.counters["one_core_ms"] = oneCore * 1e3 / static_cast<double>(state.iterations());
 }
 
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double ThreadSecondsOf(const auto& work) {
+  const double start = ThreadSeconds();
+  work();
+  return ThreadSeconds() - start;
+}
+
+// One preset at P = 1 on one thread, culled and evaluating every sample in
+// turn, so that their ratio holds while the machine's speed drifts: the
+// time is the culled drawing's thread CPU time, the counter "uncut_ms" that
+// of the other. Both must leave the same image and counts.
+void DrawCulled(benchmark::State& state, std::size_t preset) {
+  const FieldValues fields{.Equation = std::string(Presets[preset].Equation)};
+  DrawingIdle = 0;
+  QImage culledImage, uncutImage;
+  double uncut = 0;
+  TraceSummary culled, full;
+  for (auto _ : state) {
+    uncut += ThreadSecondsOf([&] { full = DrawWithoutWindow(fields, {.Threads = 1, .Cull = false}, uncutImage); });
+    state.SetIterationTime(
+        ThreadSecondsOf([&] { culled = DrawWithoutWindow(fields, {.Threads = 1, .Cull = true}, culledImage); }));
+  }
+  DrawingIdle = 1;
+  if (culledImage != uncutImage || culled.Evaluations != full.Evaluations) {
+    std::fprintf(stderr, "%s: culling changed the drawing\n", std::string(Presets[preset].Name).c_str());
+    std::exit(1);
+  }
+  state.counters["uncut_ms"] = uncut * 1e3 / static_cast<double>(state.iterations());
+  state.counters["proven"] = static_cast<double>(culled.Proven) / static_cast<double>(culled.Evaluations);
+}
+
 }  // namespace
 
 TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image) {
@@ -89,6 +129,14 @@ TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& op
 }
 
 void RegisterDrawingBenchmarks() {
+  for (std::size_t i = 0; i < Presets.size(); ++i) {
+    benchmark::RegisterBenchmark(("culling/" + PresetKey(i)).c_str(), DrawCulled, i)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime();
+  }
   for (const DrawingCase& drawing : Cases) {
     // "samples": compiled sample by sample on one thread, as before blocks.
     const std::pair<const char*, TraceOptions> variants[] = {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class Summary {
     PrintSamples();
     PrintNatives();
     PrintDrawings();
+    PrintCulling();
+    PrintFirstDrawings();
     PrintProgram();
     PrintVerified();
   }
@@ -129,6 +132,44 @@ class Summary {
     }
   }
 
+  // Thread CPU time of the one-thread trace, culled against every sample
+  // evaluated, drawn in turn.
+  void PrintCulling() {
+    std::vector<double> speedUps;
+    for (std::size_t i = 0; i < Presets.size(); ++i) {
+      const std::string name = "culling/" + PresetKey(i);
+      const auto culled = seconds_.find(name);
+      const auto uncut = counters_.find(name + "#uncut_ms");
+      if (culled == seconds_.end() || uncut == counters_.end()) continue;
+      if (speedUps.empty()) std::printf("\nOne-thread trace, 755 x 681, P = 1 (ms of thread CPU time):\n");
+      speedUps.push_back(uncut->second / (culled->second * 1e3));
+      std::printf("%-30.30s every sample %7.2f, culled %7.2f, speed-up %5.2f, proven %5.1f %%%s\n",
+                  std::string(Presets[i].Name).c_str(), uncut->second, culled->second * 1e3, speedUps.back(),
+                  100 * counters_.at(name + "#proven"), speedUps.back() < 1 ? " (slower)" : "");
+    }
+    if (speedUps.empty()) return;
+    std::printf("median speed-up over %zu presets: %.2f (target >= 3), slowest %.2f (target >= 1)\n", speedUps.size(),
+                Median(speedUps), *std::min_element(speedUps.begin(), speedUps.end()));
+  }
+
+  // Fresh processes, one thread and two in turn.
+  void PrintFirstDrawings() {
+    int measured = 0, slower = 0;
+    for (const auto& [name, two] : seconds_) {
+      if (!name.starts_with("first_drawing/")) continue;
+      const std::string key = name.substr(14);
+      const double one = counters_.at(name + "#one_thread_ms");
+      const std::string label = key == "constant" ? "the constant 1" : std::string(Presets[std::stoul(key)].Name);
+      if (measured++ == 0) std::printf("\nFirst drawing of a fresh process, 755 x 681 (ms):\n");
+      slower += two * 1e3 > one;
+      std::printf("%-30.30s one thread %7.3f, two %7.3f, two / one %.2f%s\n", label.c_str(), one, two * 1e3,
+                  two * 1e3 / one, two * 1e3 > one ? " (slower)" : "");
+    }
+    if (measured > 0)
+      std::printf("two threads slower than one on %d of %d (target 0); the constant on two: target <= 0.5 ms\n",
+                  slower, measured);
+  }
+
   // Skipped unless the muparser-on-every-core benchmarks ran.
   void PrintProgram() {
     std::vector<double> ratios, functionRatios;
@@ -143,14 +184,14 @@ class Summary {
                     "threads:\n");
       }
       const double render = program[static_cast<int>(i)];
-      std::printf("%-30.30s render %7.1f ns, muparser %6.1f ns, ratio %.2f\n", std::string(Presets[i].Name).c_str(),
-                  render, muparser, render / muparser);
+      std::printf("%-30.30s render %7.1f ns, muparser %6.1f ns, ratio %.2f%s\n", std::string(Presets[i].Name).c_str(),
+                  render, muparser, render / muparser, render > muparser ? " (above 1.0)" : "");
       (IsFunctionProgramPreset(Presets[i].Name) ? functionRatios : ratios).push_back(render / muparser);
     }
     if (!ratios.empty())
-      std::printf("median over %zu polynomial presets: %.2f (target <= 0.75)\n", ratios.size(), Median(ratios));
+      std::printf("median over %zu polynomial presets: %.2f (target <= 0.5)\n", ratios.size(), Median(ratios));
     if (!functionRatios.empty())
-      std::printf("median over %zu presets with functions and powers: %.2f (target <= 1.0)\n",
+      std::printf("median over %zu presets with functions and powers: %.2f (target <= 0.5)\n",
                   functionRatios.size(), Median(functionRatios));
   }
 
@@ -193,10 +234,12 @@ std::string PresetKey(std::size_t preset) {
 
 int main(int argc, char** argv) {
   using namespace orvana::bench;
+  if (argc == 4 && std::string(argv[1]) == "--first-drawing") return DrawFirst(std::atoi(argv[2]), argv[3]);
   RegisterSampleBenchmarks();
   RegisterDrawingBenchmarks();
   RegisterFastMathBenchmarks();
   RegisterVerifiedBenchmarks();
+  RegisterFirstDrawingBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;

@@ -1,14 +1,20 @@
 // The whole program: orvana-cli render --json on the window's surface, all
 // cores, fixed parts (axes, image, threads) included.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "plot/drawing.h"
 #include "plot/presets.h"
 
 namespace orvana::bench {
@@ -34,7 +40,66 @@ double RenderOnce(std::string_view preset) {
   return evaluations > 0 ? summary.value("elapsed_ms", 0.0) * 1e6 / evaluations : 0;
 }
 
+// Milliseconds of the first drawing in a fresh process of this program.
+double FirstDrawingMs(const std::string& equation, int threads) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command =
+      "'" + self + "' --first-drawing " + std::to_string(threads) + " '" + equation + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  double ms = 0;
+  if (std::fscanf(pipe, "%lf", &ms) != 1) ms = 0;
+  pclose(pipe);
+  return ms;
+}
+
 }  // namespace
+
+int DrawFirst(int threads, const std::string& equation) {
+  PrepareDrawings({755, 681});
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "orvana_bench";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  LoadAxesFont();
+  HeadlessPlatform platform({.Equation = equation});
+  InterpreterGlobals g;
+  DrawingIdle = 0;
+  const auto start = std::chrono::steady_clock::now();
+  RunDrawing(platform, g, {.Size = {755, 681}, .Options = {.Threads = threads}});
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  DrawingIdle = 1;
+  std::printf("%.4f\n", elapsed.count());
+  return 0;
+}
+
+namespace {
+
+// The first drawing as orvana-cli render makes it, on one thread and on two
+// in turn, each in a fresh process: the time is the two-thread drawing's,
+// the counter "one_thread_ms" that of the other.
+void FirstDrawing(benchmark::State& state, const std::string& equation) {
+  double oneThread = 0;
+  for (auto _ : state) {
+    oneThread += FirstDrawingMs(equation, 1);
+    state.SetIterationTime(FirstDrawingMs(equation, 2) * 1e-3);
+  }
+  state.counters["one_thread_ms"] = oneThread / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+void RegisterFirstDrawingBenchmarks() {
+  std::vector<std::pair<std::string, std::string>> cases{{"constant", "1"}};
+  for (std::size_t i = 0; i < Presets.size(); ++i) cases.emplace_back(PresetKey(i), std::string(Presets[i].Equation));
+  for (const auto& [key, equation] : cases) {
+    benchmark::RegisterBenchmark(("first_drawing/" + key).c_str(), FirstDrawing, equation)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseManualTime();
+  }
+}
 
 bool IsFunctionProgramPreset(std::string_view name) {
   return std::find(ProgramPresets.begin() + 5, ProgramPresets.end(), name) != ProgramPresets.end();

@@ -7,6 +7,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <barrier>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <bit>
@@ -168,28 +170,86 @@ const std::vector<Point>& EveryColumnsPoints() {
   return points;
 }
 
-// muparser's per-sample Eval() on every core, one parser per thread, each
-// taking an equal share of every column's points: wall time per sample.
-void MuparserOnEveryCore(benchmark::State& state, std::string text) {
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<Point>& points = EveryColumnsPoints();
-  const std::size_t n = points.size();
-  for (auto _ : state) {
-    std::vector<std::thread> workers;
-    std::vector<long> negative(threads);
-    for (std::size_t t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        double x = 0, y = 0, p = 1;
-        mu::Parser parser = MuparserFor(text, &x, &y, &p);
-        for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i) {
-          x = points[i].x;
-          y = points[i].y;
-          negative[t] += parser.Eval() < 0;
-        }
-      });
-    for (std::thread& worker : workers) worker.join();
-    benchmark::DoNotOptimize(negative.data());
+// muparser as a user runs it on every core: one thread per core (the
+// benchmark's own among them), each with its parser built before the clock
+// and an equal share of every column's points; the threads are kept from
+// one iteration to the next and count in locals, so no cache line passes
+// between the cores while they evaluate. Wall time per sample.
+class MuparserCrew {
+ public:
+  MuparserCrew(const std::string& text, std::size_t threads)
+      : text_(text), threads_(threads), start_(static_cast<std::ptrdiff_t>(threads)),
+        done_(static_cast<std::ptrdiff_t>(threads)), results_(threads) {
+    parsers_.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) parsers_.push_back(std::make_unique<Share>(text_));
+    for (std::size_t t = 1; t < threads; ++t) workers_.emplace_back([this, t] { Work(t); });
   }
+  ~MuparserCrew() {
+    stopping_ = true;
+    start_.arrive_and_wait();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  // One sweep over every point; the negatives found, for DoNotOptimize.
+  long Sweep() {
+    start_.arrive_and_wait();
+    Evaluate(0);
+    done_.arrive_and_wait();
+    long negative = 0;
+    for (const Result& result : results_) negative += result.negative;
+    return negative;
+  }
+
+ private:
+  // A parser and the variables it reads, apart from every other thread's.
+  // muparser turns the text into bytecode at the first Eval(): done here.
+  struct alignas(64) Share {
+    explicit Share(const std::string& text) : parser(MuparserFor(text, &x, &y, &p)) { parser.Eval(); }
+    double x = 0;
+    double y = 0;
+    double p = 1;
+    mu::Parser parser;
+  };
+  struct alignas(64) Result {
+    long negative = 0;
+  };
+
+  void Work(std::size_t t) {
+    for (;;) {
+      start_.arrive_and_wait();
+      if (stopping_) return;
+      Evaluate(t);
+      done_.arrive_and_wait();
+    }
+  }
+
+  void Evaluate(std::size_t t) {
+    const std::vector<Point>& points = EveryColumnsPoints();
+    const std::size_t n = points.size();
+    Share& share = *parsers_[t];
+    long negative = 0;
+    for (std::size_t i = n * t / threads_; i < n * (t + 1) / threads_; ++i) {
+      share.x = points[i].x;
+      share.y = points[i].y;
+      negative += share.parser.Eval() < 0;
+    }
+    results_[t].negative = negative;
+  }
+
+  std::string text_;
+  std::size_t threads_;
+  std::vector<std::unique_ptr<Share>> parsers_;
+  std::barrier<> start_;
+  std::barrier<> done_;
+  std::vector<Result> results_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;  // written before the start barrier it is read after
+};
+
+void MuparserOnEveryCore(benchmark::State& state, std::string text) {
+  const std::size_t n = EveryColumnsPoints().size();
+  MuparserCrew crew(text, std::max(1u, std::thread::hardware_concurrency()));
+  for (auto _ : state) benchmark::DoNotOptimize(crew.Sweep());
   state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
   state.counters["samples"] = static_cast<double>(n);
 }

@@ -1,7 +1,6 @@
 #include "jsonl.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -88,14 +87,6 @@ bool NestsTooDeep(std::string_view text) {
 
 }  // namespace
 
-std::string ShortestText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
-}
-
 json EvaluateJsonLine(const json& line) {
   if (!line.is_object()) throw std::invalid_argument("each line must be a JSON object");
   const auto text = line.find("text");
@@ -166,10 +157,6 @@ LineRead ReadJsonLine(std::istream& in, std::string& line) {
 
 std::string TooLongLineAnswer() {
   return JsonText({{"error", "line longer than " + std::to_string(MaxJsonLineBytes) + " bytes"}});
-}
-
-std::string JsonText(const json& value, int indent) {
-  return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace orvana::cli

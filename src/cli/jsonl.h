@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "json_text.h"
+
 namespace orvana::cli {
 
 // Evaluates the request {"text", "x", "q", "p", "keep", "f"} with the
@@ -30,13 +32,5 @@ LineRead ReadJsonLine(std::istream& in, std::string& line);
 
 // The answer to a line longer than MaxJsonLineBytes, which it does not echo.
 std::string TooLongLineAnswer();
-
-// `value` as JSON text that is always valid UTF-8: bytes that are not
-// become U+FFFD.
-std::string JsonText(const nlohmann::json& value, int indent = -1);
-
-// The shortest text that reads back as v; "nan", "inf" and "-inf" for the
-// values JSON cannot hold.
-std::string ShortestText(double v);
 
 }  // namespace orvana::cli

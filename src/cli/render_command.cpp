@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -21,11 +22,12 @@
 
 #include "commands.h"
 #include "interp/fktint.h"
-#include "jsonl.h"
+#include "json_text.h"
 #include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/equation_reading.h"
 #include "plot/presets.h"
+#include "plot/surface_image.h"
 #include "plot/verified_tracer.h"
 #include "plot/viewport.h"
 #include "work/work_file.h"
@@ -161,9 +163,10 @@ json Number(double v) {
 
 std::int64_t CountPixels(const QImage& image, QRgb colour) {
   std::int64_t count = 0;
+  const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) count += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
+    count += std::count_if(line, line + width, [&](QRgb pixel) { return ((pixel ^ colour) & 0xFFFFFF) == 0; });
   }
   return count;
 }
@@ -296,7 +299,7 @@ void WritePng(const QImage& image, const std::string& path) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   std::error_code error;
-  if (!image.save(&buffer, "PNG")) error = std::make_error_code(std::errc::not_enough_memory);
+  if (!WithPalette(image).save(&buffer, "PNG")) error = std::make_error_code(std::errc::not_enough_memory);
   if (!error) error = SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!error) return;
   // CLI11 prints no message for a runtime error, only its exit code.
@@ -359,6 +362,8 @@ void RunRender(RenderOptions options) {
   const double zoom = ChooseZoom(options);
   const ViewSetting view = WithCenter(options, zoom);
   const FieldValues fields = FieldsFor(options);
+  // The drawing's threads ready themselves while Qt starts.
+  PrepareDrawings(size);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
   char name[] = "orvana-cli";
@@ -366,13 +371,16 @@ void RunRender(RenderOptions options) {
   QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
   QGuiApplication application(argc, argv);
 
-  // "elapsed_ms" is the drawing's time, not the process's first font lookup.
-  LoadAxesFont();
+  // Only a written image shows the axes. "elapsed_ms" is the drawing's
+  // time, not the process's first font lookup.
+  const bool axes = !options.output.empty() || !options.frames.empty();
+  if (axes) LoadAxesFont();
   ApplyUserDefinitions(InWindows1252(options.definitions), Globals());
   const DrawingRequest request{.Size = size,
                                .View = view,
                                .Options = {.Verified = options.verified},
-                               .Labels = options.axisLabels ? AxisLabels::On : AxisLabels::Off};
+                               .Labels = options.axisLabels ? AxisLabels::On : AxisLabels::Off,
+                               .Axes = axes};
   if (!options.frames.empty()) {
     RenderFrames(options, fields, request);
   } else if (!options.output.empty() || options.json) {
@@ -395,8 +403,7 @@ void RunRender(RenderOptions options) {
 
 void AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
-  CLI::App* render = app.add_subcommand(
-      "render", "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.");
+  CLI::App* render = app.add_subcommand("render", RenderDescription);
   auto* equation = render->add_option("--equation", options->equation,
                                       "the right-hand side F of 0 = F(X, Y), as typed (default X*X+Y*Y-4); "
                                       "write --equation=-X... for a leading minus");

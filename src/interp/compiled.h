@@ -61,6 +61,11 @@ class CompiledExpression {
   // sample order.
   bool HasSideEffects() const { return hasSideEffects_; }
 
+  // True when its value may depend on P: it reads P, or calls a function
+  // that takes its second value from P (LOG, WP, EXPP, BETA) or a user
+  // function.
+  bool ReadsP() const { return readsP_; }
+
   const std::vector<Instruction>& Code() const { return code_; }
 
   // What the text itself made the reader fail on, in reading order, with
@@ -81,6 +86,7 @@ class CompiledExpression {
   bool aborted_ = false;  // the code ends in Abort
   bool hasSideEffects_ = false;
   bool writesP_ = false;
+  bool readsP_ = false;
   // Per step and per Along: which operands and whether the step itself vary
   // within a block (BlockRun's flags); and whether the result varies.
   std::array<std::vector<std::uint8_t>, 2> blockPlans_;

@@ -9,16 +9,13 @@
 
 #include "interp/fktint.h"
 #include "plot/draw_context.h"
+#include "plot/number_field.h"
 
 namespace orvana {
 
 class Platform;
 
 inline constexpr QRgb CurveColour = qRgb(0, 0, 255);
-
-// A numeric field's text evaluated at X = 1 (lower case and a decimal comma
-// accepted); 0 when it cannot be read.
-double ReadNumberField(std::string text, InterpreterGlobals& g);
 
 // The equation as the tracers evaluate it: every Y read as the variable Q.
 // No function name contains Y, so this reaches only the variable.

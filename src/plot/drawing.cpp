@@ -16,11 +16,10 @@ namespace {
 constexpr int DotsPerMeter = 3780;
 
 QImage WhiteImage(QSize size) {
-  QImage image = NewSurfaceImage(size);
+  QImage image = WhiteSurfaceImage(size);
   if (image.isNull()) throw std::invalid_argument("cannot make an image of that size");
   image.setDotsPerMeterX(DotsPerMeter);
   image.setDotsPerMeterY(DotsPerMeter);
-  image.fill(Qt::white);
   return image;
 }
 
@@ -41,11 +40,18 @@ void DrawBackground(DrawContext& context, AxisLabels labels) {
 
 }  // namespace
 
+void PrepareDrawings(QSize size) {
+  PrepareTracing(size.width(), size.height());
+  MakeWhiteSurfaceReady(size);
+}
+
 void LoadAxesFont() {
-  QImage scratch(16, 16, QImage::Format_RGB32);
-  QPainter canvas(&scratch);
-  canvas.setFont(AxesFont());
-  canvas.drawText(0, 12, "0XY");
+  HeadlessPlatform platform;
+  InterpreterGlobals g;
+  DrawContext context{.Window = platform, .Interpreter = g};
+  context.OffscreenImage = QImage(64, 64, QImage::Format_RGB32);
+  SetUpViewport(context, -6, 6, {});
+  DrawBackground(context, AxisLabels::On);
 }
 
 QImage EmptyAxes(const DrawingRequest& request) {
@@ -69,7 +75,7 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(request.Size);
   SetUpViewport(context, -6, 6, request.View);
-  DrawBackground(context, request.Labels);
+  if (request.Axes) DrawBackground(context, request.Labels);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
   drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);

@@ -18,6 +18,10 @@ struct DrawingRequest {
   ViewSetting View{};
   TraceOptions Options{};
   AxisLabels Labels = AxisLabels::Off;
+  // The axes and grid under the curves. Whoever only counts the curves'
+  // pixels needs neither them nor their font, which takes longer to load
+  // than a simple drawing.
+  bool Axes = true;
 };
 
 struct Drawing {
@@ -40,10 +44,16 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
 // refused drawing leaves under its message.
 QImage EmptyAxes(const DrawingRequest& request);
 
-// Loads the axes' font and draws its letters once. The first use in a
-// process reads the system's font configuration and renders the glyphs,
-// which takes longer than a whole drawing; a program that times one drawing
-// calls this first.
+// Starts the drawing threads and readies the records, buffers and image of
+// a drawing of `size`, so that the first drawing finds them as the later
+// ones do: made and first touched inside it, they cost more than a simple
+// drawing. For a program's start; drawings work without it.
+void PrepareDrawings(QSize size);
+
+// Loads the axes' font and draws a small background once. The first use in
+// a process reads the system's font configuration, renders the glyphs and
+// pages in the drawing code, which takes longer than a whole drawing; a
+// program that times one drawing calls this first.
 void LoadAxesFont();
 
 }  // namespace orvana

@@ -5,9 +5,45 @@
 
 namespace orvana {
 
-LinePool::LinePool(int threads) {
-  for (int worker = 1; worker < threads; ++worker)
-    workers_.emplace_back([this, worker] { WorkerLoop(worker); });
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The pace is judged after this long. Sharing pays when a line takes longer
+// than handing it between the cores, and the lines left would keep the
+// calling thread alone busier than waking a sleeping worker costs.
+constexpr auto PaceAfter = std::chrono::microseconds(20);
+constexpr auto HandOverCost = std::chrono::microseconds(1);
+constexpr auto WakeCost = std::chrono::microseconds(50);
+// How long a thread waits for a line, or a worker for the next pass, before
+// it sleeps: the passes of a family follow each other within microseconds.
+constexpr auto LineSpin = std::chrono::microseconds(50);
+constexpr auto PassSpin = std::chrono::microseconds(200);
+
+// Waits up to `budget` for `done` without a system call and without
+// yielding: a yielding thread stays runnable and takes the shared machine's
+// cores from the threads that have work.
+template <class Done>
+bool SpinFor(Clock::duration budget, const Done& done) {
+  const Clock::time_point until = Clock::now() + budget;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (done()) return true;
+      __builtin_ia32_pause();
+    }
+    if (Clock::now() >= until) return done();
+  }
+}
+
+}  // namespace
+
+LinePool::LinePool(int threads, const std::function<void()>& ready) {
+  for (int worker = 1; worker < threads; ++worker) {
+    workers_.emplace_back([this, worker, ready] {
+      if (ready) ready();
+      WorkerLoop(worker);
+    });
+  }
 }
 
 LinePool::~LinePool() {
@@ -25,10 +61,7 @@ LinePool::~LinePool() {
 void LinePool::WorkerLoop(int worker) {
   std::uint64_t seen = 0;
   for (;;) {
-    // Passes follow each other closely in a family of curves; a short spin
-    // saves the slow wake-up of a sleeping thread.
-    for (int spin = 0; spin < 2048 && published_.load(std::memory_order_acquire) == seen; ++spin)
-      std::this_thread::yield();
+    SpinFor(PassSpin, [&] { return published_.load(std::memory_order_acquire) != seen; });
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return generation_ != seen; });
@@ -90,10 +123,7 @@ void LinePool::MarkLine(std::int32_t index, int worker, LineState state) {
 // microseconds: spin a little before sleeping.
 void LinePool::WaitForLine(const std::atomic<std::uint64_t>& stamp) {
   const auto scanned = [&] { return stamp.load(std::memory_order_acquire) >= Stamp(Scanned); };
-  for (int spin = 0; spin < 4096; ++spin) {
-    if (scanned()) return;
-    std::this_thread::yield();
-  }
+  if (SpinFor(LineSpin, scanned)) return;
   sleeping_.store(true, std::memory_order_seq_cst);
   {
     std::unique_lock lock(mutex_);
@@ -109,11 +139,14 @@ void LinePool::WaitForWorkers() {
   idle_.wait(lock, [&] { return inside_ == 0; });
 }
 
+void LinePool::MakeRoomFor(std::int32_t count) {
+  if (count <= flagCount_) return;
+  flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
+  flagCount_ = count;
+}
+
 void LinePool::StartPass(std::int32_t count, const Scan& scan) {
-  if (count > flagCount_) {
-    flags_ = std::make_unique<LineFlag[]>(static_cast<std::size_t>(count));
-    flagCount_ = count;
-  }
+  MakeRoomFor(count);
   {
     const std::lock_guard lock(mutex_);
     ++pass_;
@@ -160,35 +193,22 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
   return true;
 }
 
-namespace {
-
-std::mutex keptMutex;
-std::unique_ptr<LinePool> kept;  // guarded by keptMutex, as is the next
-bool keptLeased = false;
-
-}  // namespace
+// The clock is read after lines 1, 2, 4 and every eighth: a reading costs
+// as much as a simple line.
+bool Pace::SharingPays(std::int32_t done) const {
+  if (done == 0 || ((done & (done - 1)) != 0 && done % 8 != 0)) return false;
+  const Clock::duration elapsed = Clock::now() - start_;
+  return elapsed >= PaceAfter && elapsed / done > HandOverCost && elapsed * (lines_ - done) / done > WakeCost;
+}
 
 int DrawingThreads(int requested) {
   if (requested > 0) return requested;
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-PoolLease::PoolLease(int threads) {
-  const std::lock_guard lock(keptMutex);
-  if (keptLeased) {
-    own_ = std::make_unique<LinePool>(threads);
-    pool_ = own_.get();
-    return;
-  }
-  if (!kept || kept->Threads() != threads) kept = std::make_unique<LinePool>(threads);
-  keptLeased = true;
-  pool_ = kept.get();
-}
-
-PoolLease::~PoolLease() {
-  if (own_) return;
-  const std::lock_guard lock(keptMutex);
-  keptLeased = false;
+PoolLease::PoolLease(int threads, const std::function<void()>& ready) {
+  std::unique_ptr<LinePool>& pool = *kept_;
+  if (!pool || pool->Threads() != threads) pool = std::make_unique<LinePool>(threads, ready);
 }
 
 }  // namespace orvana

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "plot/kept.h"
 
 namespace orvana {
 
@@ -25,13 +28,19 @@ class LinePool {
   // ends the pass.
   using Commit = std::function<bool(std::int32_t index)>;
 
-  // `threads` counts the calling thread; at least 1.
-  explicit LinePool(int threads);
+  // `threads` counts the calling thread; at least 1. Each other thread runs
+  // `ready` first, so that what it allocates and touches once (its memory
+  // arena, its buffers) is done before any drawing.
+  explicit LinePool(int threads, const std::function<void()>& ready = {});
   ~LinePool();
   LinePool(const LinePool&) = delete;
   LinePool& operator=(const LinePool&) = delete;
 
   int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+  // Readies the records of passes of up to `count` lines; a pass of more
+  // makes them itself.
+  void MakeRoomFor(std::int32_t count);
 
   // Scans lines 0 .. count-1 and commits each as soon as it and all before
   // it are scanned. The calling thread scans too while it waits. Returns
@@ -67,7 +76,7 @@ class LinePool {
   std::condition_variable wake_;  // workers: a pass begins or the pool ends
   std::condition_variable idle_;  // the calling thread: a line is done or a worker is idle
   std::uint64_t generation_ = 0;  // guarded by mutex_, as are the next three
-  bool open_ = false;  // workers may still join the pass now running
+  bool open_ = false;  // workers may join the pass now running
   int inside_ = 0;     // workers scanning in it
   bool shuttingDown_ = false;
 
@@ -86,23 +95,36 @@ class LinePool {
 // The threads a drawing uses: `requested`, or one per core for 0 or less.
 int DrawingThreads(int requested);
 
+// Whether the rest of a pass that began on the calling thread alone is
+// worth sharing: a short pass ends sooner than a sleeping thread wakes, and
+// its lines would only cross between the cores. Asked after each line, it
+// judges by the pace of the first lines.
+class Pace {
+ public:
+  explicit Pace(std::int32_t lines) : lines_(lines) {}
+  bool SharingPays(std::int32_t done) const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start_ = Clock::now();
+  std::int32_t lines_;
+};
+
 // The pool a drawing uses. Threads start with the first drawing that wants
-// them and are kept for the next, which then finds them (and their buffers)
-// ready; a drawing that runs while another holds the kept pool gets one of
-// its own.
+// them, or before it (StartDrawingThreads), and are kept for the next, which
+// then finds them (and their buffers) ready; a drawing that runs while
+// another holds the kept pool gets one of its own.
 class PoolLease {
  public:
-  explicit PoolLease(int threads);
-  ~PoolLease();
+  explicit PoolLease(int threads, const std::function<void()>& ready = {});
   PoolLease(const PoolLease&) = delete;
   PoolLease& operator=(const PoolLease&) = delete;
 
-  LinePool& operator*() const { return *pool_; }
-  LinePool* operator->() const { return pool_; }
+  LinePool& operator*() const { return **kept_; }
+  LinePool* operator->() const { return kept_->get(); }
 
  private:
-  std::unique_ptr<LinePool> own_;
-  LinePool* pool_;
+  Kept<std::unique_ptr<LinePool>> kept_;
 };
 
 }  // namespace orvana

@@ -12,4 +12,16 @@ namespace orvana {
 // written, more than a whole drawing of a simple curve.
 QImage NewSurfaceImage(QSize size);
 
+// A white surface image of `size`: the one made ready for it, if any, or a
+// new one. Null where Qt makes none of that size.
+QImage WhiteSurfaceImage(QSize size);
+// Makes the next white image of `size` ahead, with its pages touched, so
+// that the drawing which asks for it takes no page faults.
+void MakeWhiteSurfaceReady(QSize size);
+
+// The same pixels in an Indexed8 image when there are at most 256 colours,
+// as a drawing has: a PNG holds them in a third of the bytes and encodes
+// them several times faster. Otherwise the image itself.
+QImage WithPalette(const QImage& image);
+
 }  // namespace orvana

@@ -24,6 +24,7 @@ struct TraceSummary {
   std::int64_t Curves = 0;       // curves begun
   double Step = 0;               // the step used, after its replacement
   std::int64_t Evaluations = 0;  // samples taken
+  std::int64_t Proven = 0;       // of those, signs taken from an enclosure
   bool Stopped = false;
   // A verified drawing refused: what in the equation cannot be verified,
   // as the language spells it ("MCARLO", ";", ...). Nothing was done.
@@ -43,7 +44,16 @@ struct TraceOptions {
   // Every pixel proven on the curve, proven off it, or shown as undecided;
   // the equation is read as intervals and Compiled does not apply.
   bool Verified = false;
+  // Equations without side effects: samples whose sign an enclosure of the
+  // equation proves are taken without evaluating them. The image, P, VarQ,
+  // EvalError and the evaluation count stay those of a drawing that
+  // evaluates every sample.
+  bool Cull = false;
 };
+
+// Starts the drawing threads and readies the tracer's records and buffers
+// for a surface of the given size (see PrepareDrawings).
+void PrepareTracing(int width, int height);
 
 // Marks the curve pixels in the context's image by the signs of the samples
 // (TraceOptions::Verified does not apply); returns when done, on a stop

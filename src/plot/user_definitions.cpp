@@ -1,7 +1,7 @@
 #include "plot/user_definitions.h"
 
 #include "interp/fktint.h"
-#include "plot/curve_family.h"
+#include "plot/number_field.h"
 
 namespace orvana {
 

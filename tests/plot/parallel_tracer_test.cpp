@@ -6,91 +6,22 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "elementary/extended.h"
-#include "interp/fktint.h"
 #include "plot/presets.h"
 #include "plot/tracer.h"
-#include "plot_fixture.h"
+#include "trace_outcome.h"
 
 namespace orvana {
 namespace {
 
-using test::ScriptedPlatform;
+using test::Draw;
+using test::DrawingSetup;
+using test::ExpectSame;
+using test::Outcome;
 
-constexpr TraceOptions Reference{.Compiled = false, .Threads = 1};
+constexpr TraceOptions Reference{.Compiled = false, .Threads = 1, .Cull = false};
 // Two workers even on a machine with one core, three for an uneven split.
 constexpr TraceOptions TwoThreads{.Compiled = true, .Threads = 2};
 constexpr TraceOptions ThreeThreads{.Compiled = true, .Threads = 3};
-
-struct Outcome {
-  QImage image;
-  TraceSummary summary;
-  double p = 0;
-  double q = 0;
-  std::uint8_t error = 0;
-  std::uint32_t seed = 0;
-  int eventRounds = 0;
-  int presents = 0;
-};
-
-struct DrawingSetup {
-  FieldValues fields;
-  int width = 755;
-  int height = 681;
-  int zoomIn = 0;
-  int zoomOut = 0;
-  int stopAtRound = 0;  // 0: no stop; otherwise events run at every check
-  bool idleFromStart = false;
-};
-
-// Every run starts from the same program state.
-Outcome Draw(const DrawingSetup& setup, const TraceOptions& options) {
-  InterpreterGlobals g;
-  g.ParamP = 0.5;
-  g.VarQ = 0;
-  g.EvalError = 0;
-  g.RandomSeed = 4711;
-  ScriptedPlatform platform(setup.fields);
-  if (setup.stopAtRound > 0) {
-    platform.tick = true;
-    platform.onEvents = [&](int round) {
-      if (round == setup.stopAtRound) DrawingIdle = 1;
-    };
-  }
-  DrawContext context =
-      test::MakeContext(platform, setup.width, setup.height, test::Presses(setup.zoomIn, setup.zoomOut), g);
-  DrawingIdle = setup.idleFromStart ? 1 : 0;
-  Outcome out;
-  out.summary = TraceCurves(context, options);
-  DrawingIdle = 1;
-  out.image = context.OffscreenImage;
-  out.p = g.ParamP;
-  out.q = g.VarQ;
-  out.error = g.EvalError;
-  out.seed = g.RandomSeed;
-  out.eventRounds = platform.eventRounds;
-  out.presents = platform.presents;
-  return out;
-}
-
-void ExpectSame(const Outcome& fast, const Outcome& reference) {
-  EXPECT_TRUE(fast.image == reference.image) << "images differ";
-  const HitBox& a = fast.summary.LastHitBox;
-  const HitBox& b = reference.summary.LastHitBox;
-  EXPECT_EQ(a.MinColumn, b.MinColumn);
-  EXPECT_EQ(a.MaxColumn, b.MaxColumn);
-  EXPECT_EQ(a.MinRow, b.MinRow);
-  EXPECT_EQ(a.MaxRow, b.MaxRow);
-  EXPECT_EQ(fast.summary.Curves, reference.summary.Curves);
-  EXPECT_EQ(fast.summary.Evaluations, reference.summary.Evaluations);
-  EXPECT_EQ(fast.summary.Stopped, reference.summary.Stopped);
-  EXPECT_TRUE(SameBits(fast.p, reference.p)) << fast.p << " against " << reference.p;
-  EXPECT_TRUE(SameBits(fast.q, reference.q)) << fast.q << " against " << reference.q;
-  EXPECT_EQ(fast.error, reference.error);
-  EXPECT_EQ(fast.seed, reference.seed);
-  EXPECT_EQ(fast.eventRounds, reference.eventRounds);
-  EXPECT_EQ(fast.presents, reference.presents);
-}
 
 void ExpectSameAsReference(const DrawingSetup& setup, const TraceOptions& options = {}) {
   ExpectSame(Draw(setup, options), Draw(setup, Reference));
@@ -119,8 +50,7 @@ TEST(ParallelTracer, EveryPresetSingleAndAsAFamilyAtThreeZooms) {
         DrawingSetup setup{.fields = {std::string(preset.Equation), "1", "3", "1", family},
                     .width = full ? 755 : 101,
                     .height = full ? 681 : 91,
-                    .zoomIn = zoom.in,
-                    .zoomOut = zoom.out};
+                    .zoom = test::Presses(zoom.in, zoom.out)};
         ExpectSameAsReference(setup);
       }
     }
@@ -142,6 +72,16 @@ TEST(ParallelTracer, RowsOverTheWholeSurface) {
   for (const char* equation : {"X-1", "Y*0-1", "X*X+Y*Y-4"}) {
     SCOPED_TRACE(equation);
     ExpectSameAsReference({.fields = {equation, "1", "1", "1", false}});
+  }
+}
+
+// A family of an equation that reads no P repeats its first curve; these
+// read P, some only as a function's second value, and draw every curve.
+TEST(ParallelTracer, FamiliesRepeatOnlyCurvesThatCannotDiffer) {
+  const char* equations[] = {"X*X+Y*Y-4", "LOG(X*X+2)-Y", "WP(X*X+2)-Y", "EXPP(X)-Y", "BETA(X*X+1)-Y", "P*X-Y"};
+  for (const char* equation : equations) {
+    SCOPED_TRACE(equation);
+    ExpectSameAsReference({.fields = {equation, "1", "3", "0.5", true}, .width = 151, .height = 137});
   }
 }
 

@@ -37,6 +37,11 @@ bool IsPureFunction(int code) {
   return std::any_of(Names.begin(), Names.end(), [code](std::string_view n) { return FunctionCode(n) == code; });
 }
 
+bool ReadsSecondValue(int code) {
+  static constexpr std::array<std::string_view, 4> Names{"LOG", "WP", "EXPP", "BETA"};
+  return std::any_of(Names.begin(), Names.end(), [code](std::string_view n) { return FunctionCode(n) == code; });
+}
+
 // "^", "\" and "~" read EvalError and ";" writes P: those never fold.
 bool IsFoldableOperator(char op) { return op != '^' && op != '\\' && op != '~' && op != ';'; }
 
@@ -74,7 +79,10 @@ class Compiler {
   Value VariableQ() { return Input(SlotQ); }
   // Only ";" and user functions write P during an evaluation; then each
   // read must take the value of its moment.
-  Value VariableP() { return volatileP_ ? Emit({.op = Op::LoadP}, 0) : Input(SlotP); }
+  Value VariableP() {
+    out_.readsP_ = true;
+    return volatileP_ ? Emit({.op = Op::LoadP}, 0) : Input(SlotP);
+  }
   Value VariableR() { return Input(SlotR); }
   Value ConstantK(int i) { return Input(SlotK1 + i - 1); }
 
@@ -95,6 +103,7 @@ class Compiler {
 
   Value Function(int code, Value t) {
     if (IsUserFunction(code)) out_.writesP_ = true;
+    if (IsUserFunction(code) || ReadsSecondValue(code)) out_.readsP_ = true;
     if (IsUserFunction(code) || code == FunctionCode("MCARLO")) out_.hasSideEffects_ = true;
     double folded = 0;
     if (t.literal && IsPureFunction(code) &&

@@ -113,5 +113,14 @@ TEST(CompiledExpression, SideEffectsAreReported) {
   EXPECT_TRUE(CompiledExpression("F1(X)").HasSideEffects());
 }
 
+// P read as a variable or as a function's second value, also in an
+// abbreviation; PI, PHI and EXP are no reads of P.
+TEST(CompiledExpression, ReadingPIsReported) {
+  for (const char* text : {"X*P", "LOG(X)", "WP(X)", "EXPP(X)", "BETA(X)", "F1(X)", "X;2+P", "EXPP(2)"})
+    EXPECT_TRUE(CompiledExpression(text).ReadsP()) << text;
+  for (const char* text : {"X*X+Q*Q-4", "PI*X", "PHI+EXP(X)", "LN(X)+GAMMA(Q)", "X;2"})
+    EXPECT_FALSE(CompiledExpression(text).ReadsP()) << text;
+}
+
 }  // namespace
 }  // namespace orvana::test
