@@ -48,7 +48,7 @@ struct TraceOptions {
   // equation proves are taken without evaluating them. The image, P, VarQ,
   // EvalError and the evaluation count stay those of a drawing that
   // evaluates every sample.
-  bool Cull = false;
+  bool Cull = true;
 };
 
 // Starts the drawing threads and readies the tracer's records and buffers
