@@ -396,7 +396,7 @@ void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
   if (!text.empty()) {
-    f_.emplace(ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text)));
+    f_.emplace(Equation{ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text))});
     summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
   }

@@ -17,10 +17,6 @@ constexpr std::int32_t SlotR = 3;
 constexpr std::int32_t SlotK1 = 4;
 constexpr std::int32_t FirstConstant = 9;
 
-// An EvalError no step ever writes: a step that leaves it there has left the
-// code alone, whatever it was.
-constexpr std::uint8_t UntouchedError = 0xEE;
-
 // The failures leave the hot steps small enough to inline.
 [[gnu::noinline]] inline double Failed(std::uint8_t code, double value, InterpreterGlobals& g) {
   g.EvalError = code;

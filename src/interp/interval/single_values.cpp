@@ -3,17 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "interp/scalar/evaluation.h"
 #include "interp/scalar/functions.h"
 #include "interp/scalar/operators.h"
 
 namespace orvana::interval {
 namespace {
 
-// Not a code: tells a step that left EvalError alone from one that wrote it.
-constexpr std::uint8_t Untouched = 0xFF;
-
 void Add(double v, std::uint8_t code, Outcome& out) {
-  if (code == Untouched) {
+  if (code == UntouchedError) {
     if (std::isnan(v)) out.NaN();
     else out.Value(v);
   } else {
@@ -28,7 +26,7 @@ void ScalarOperator(char op, double l, double r, std::uint8_t codes, Outcome& ou
   const bool readsCode = op == '^' || op == '\\' || op == '~';
   if (!readsCode) {
     InterpreterGlobals g;
-    g.EvalError = Untouched;
+    g.EvalError = UntouchedError;
     const double v = orvana::ApplyOperator(op, l, r, g);
     return Add(v, g.EvalError, out);
   }
@@ -43,7 +41,7 @@ void ScalarOperator(char op, double l, double r, std::uint8_t codes, Outcome& ou
 
 void ScalarFunction(int code, double t, double p, double q, Outcome& out) {
   InterpreterGlobals g;
-  g.EvalError = Untouched;
+  g.EvalError = UntouchedError;
   g.ParamP = p;
   g.VarQ = q;
   const double v = orvana::ApplyFunction(code, t, g);
