@@ -78,6 +78,31 @@ Rule RuleOf(int code) {
   return rules[static_cast<std::size_t>(code)];
 }
 
+// Where a rule's function is the formula it differentiates: outside, the
+// reading substitutes (0 for a logarithm of t <= 0, sqrt(|t|), EXP's
+// clamps at +-50, the 2^63 rule of the trigonometric functions).
+bool InFormulaDomain(Rule rule, Interval t) {
+  switch (rule) {
+    case Rule::Sqrt:
+    case Rule::Ln:
+    case Rule::Lg:
+    case Rule::Ld: return t.Lo > 0;
+    case Rule::Exp: return t.Lo > -50 && t.Hi < 50;
+    case Rule::Sin:
+    case Rule::Cos:
+    case Rule::Tan:
+    case Rule::Cot: return Mag(t) < 0x1p62;
+    default: return true;
+  }
+}
+
+// A step whose operand may be NaN or infinite, or may be the overflow
+// substitute 1e10, has no slope the chain rule could give.
+bool Substituted(const Enclosed& operand) {
+  const Interval a = operand.Range;
+  return operand.Nan || !IsFinite(a) || Contains(a, OverflowLimit) || Contains(a, -OverflowLimit);
+}
+
 // The derivative's range over t's range for each rule; v is the function's
 // value range there, which holds its exact values.
 Interval Derivative(Rule rule, Interval t, Interval v) {
@@ -121,6 +146,7 @@ Slope AbsoluteSlope(const Enclosed& t, const Slope& dt) {
 Slope OperatorSlope(char op, const Enclosed& l, const Slope& dl, const Enclosed& r, const Slope& dr, bool same,
                     const Enclosed& v) {
   if (v.Shape != Continuity::Full || !dl.Known || !dr.Known) return UnknownSlope();
+  if (Substituted(l) || Substituted(r) || Substituted(v)) return UnknownSlope();
   const Interval a = l.Range, b = r.Range;
   switch (op) {
     case '+':
@@ -181,7 +207,7 @@ bool HasSlopeRule(int code) { return RuleOf(code) != Rule::None; }
 Slope FunctionSlope(int code, const Enclosed& t, const Slope& dt, const Enclosed& v) {
   if (v.Shape != Continuity::Full || !dt.Known) return UnknownSlope();
   const Rule rule = RuleOf(code);
-  if (rule == Rule::None) return UnknownSlope();
+  if (rule == Rule::None || Substituted(t) || Substituted(v) || !InFormulaDomain(rule, t.Range)) return UnknownSlope();
   if (rule == Rule::Abs) return AbsoluteSlope(t, dt);
   return Chain(Derivative(rule, t.Range, v.Range), dt, v);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -324,6 +325,36 @@ TEST(IntervalExpression, CentredFormHoldsTheComputedValuesWhereTermsCancel) {
       const double v = Compute(computed, px, pq, 1).value;
       ASSERT_TRUE(Holds(e, v)) << v << " at (" << px << ", " << pq << ") outside [" << e.Value.Lo << ", "
                                << e.Value.Hi << "]";
+    }
+  }
+}
+
+// Where a step substitutes or an operand may be NaN, the chain rule says
+// nothing: the logarithm of a negative value is the constant 0, and with P
+// NaN "P<X-Q" is X-Q. Boxes the generator found.
+TEST(IntervalExpression, CentredFormHoldsWhereAStepSubstitutesOrReadsNaN) {
+  struct Row {
+    std::string text;
+    Interval x;
+    double q, p;
+    int line = __builtin_LINE();
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Row rows[] = {
+      {"LG(X*7)+TAN(X)", {-3.1415926557677549, -3.1415926524342979}, -3.1415926557677549, -inf},
+      {"P<X-Q", {913.8393621825187, 920.14439296082378}, 913.8393621825187, nan},
+      {"LN(X)*1000+X+4.5", {-5, -4}, 0, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row at line " + std::to_string(row.line) + ": " + row.text);
+    const IntervalExpression enclosed(row.text, UserTexts);
+    const CompiledExpression computed(row.text);
+    const Enclosure e = Centred(enclosed, row.x, {row.q, row.q}, Globals(0, row.p));
+    for (int i = 0; i <= 16; ++i) {
+      const double px = row.x.Lo + i / 16.0 * (row.x.Hi - row.x.Lo);
+      const double v = Compute(computed, px, row.q, row.p).value;
+      EXPECT_TRUE(Holds(e, v)) << v << " at " << px << " outside [" << e.Value.Lo << ", " << e.Value.Hi << "]";
     }
   }
 }
