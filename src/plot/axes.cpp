@@ -1,5 +1,6 @@
 #include "plot/axes.h"
 
+#include <QFont>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -99,9 +100,38 @@ PixelOf RowOf(const DrawContext& context) {
   return [&context](double y) { return WorldToPixelY(context, y); };
 }
 
-void DrawGridLine(QPainter& canvas, QPoint from, QPoint to) {
-  canvas.setPen(QPen(QColor(GridColour), 1, Qt::DotLine));
-  LineTo(canvas, from, to);
+// Qt's one-pixel dotted pen sets every third pixel from the line's start,
+// the end point excluded. The dots are written so straight into the image:
+// the pen's dasher took more time than a simple curve's whole drawing. A
+// line at the far edge (pixel W or H) lies outside the image, as the pen
+// would clip it.
+void DrawGridDots(QImage& image, const std::vector<GridLine>& columns, const std::vector<GridLine>& rows) {
+  const std::int32_t w = image.width();
+  const std::int32_t h = image.height();
+  const qsizetype perLine = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+  for (const GridLine& line : columns) {
+    if (line.Pixel < 0 || line.Pixel >= w) continue;
+    for (std::int32_t y = 0; y < h; y += 3) pixels[y * perLine + line.Pixel] = GridColour;
+  }
+  for (const GridLine& line : rows) {
+    if (line.Pixel < 0 || line.Pixel >= h) continue;
+    QRgb* row = pixels + line.Pixel * perLine;
+    for (std::int32_t x = 0; x < w; x += 3) row[x] = GridColour;
+  }
+}
+
+// DejaVu Sans stands in where Verdana is not installed.
+QFont AxesFont() {
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPointSize(9);
+  return font;
+}
+
+void SetUpCanvas(QPainter& canvas) {
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setBackgroundMode(Qt::TransparentMode);
+  canvas.setFont(AxesFont());
   canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
 }
 
@@ -225,15 +255,21 @@ std::string TickLabel(double value, double step) {
 }
 
 // The grid comes after the axes and letters, so its dots lie over them.
-void DrawAxes(QPainter& canvas, const DrawContext& context, AxisLabels labels) {
-  canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-  DrawCross(canvas, context);
+void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels) {
+  {
+    QPainter canvas(&image);
+    SetUpCanvas(canvas);
+    DrawCross(canvas, context);
+    DrawOrigin(canvas, context);
+  }
   const std::vector<GridLine> columns = GridLinesX(context);
   const std::vector<GridLine> rows = GridLinesY(context);
-  DrawOrigin(canvas, context);
-  for (const GridLine& line : columns) DrawGridLine(canvas, {line.Pixel, 0}, {line.Pixel, context.SurfaceHeight});
-  for (const GridLine& line : rows) DrawGridLine(canvas, {0, line.Pixel}, {context.SurfaceWidth, line.Pixel});
-  if (labels == AxisLabels::On) DrawTickLabels(canvas, context, columns, rows);
+  DrawGridDots(image, columns, rows);
+  if (labels == AxisLabels::On) {
+    QPainter canvas(&image);
+    SetUpCanvas(canvas);
+    DrawTickLabels(canvas, context, columns, rows);
+  }
 }
 
 void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

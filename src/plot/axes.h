@@ -1,6 +1,7 @@
 // The coordinate cross with arrowheads and letters, and the dotted grid.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <cstdint>
 #include <string>
@@ -45,8 +46,8 @@ std::string TickLabel(double value, double step);
 // picture has none.
 enum class AxisLabels { Off, On };
 
-// Expects the canvas's font to be set; leaves pen black, solid, width 1.
-void DrawAxes(QPainter& canvas, const DrawContext& context, AxisLabels labels = AxisLabels::Off);
+// Into an RGB32 image of the context's surface size, with the axes' font.
+void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels = AxisLabels::Off);
 
 // A line from (x1, y1) to (x2, y2) in the current pen with a filled
 // arrowhead whose tip is (x2, y2).

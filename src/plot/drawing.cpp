@@ -1,7 +1,5 @@
 #include "plot/drawing.h"
 
-#include <QFont>
-#include <QPainter>
 #include <stdexcept>
 
 #include "plot/axes.h"
@@ -23,21 +21,6 @@ QImage WhiteImage(QSize size) {
   return image;
 }
 
-// DejaVu Sans stands in where Verdana is not installed.
-QFont AxesFont() {
-  QFont font(QStringList{"Verdana", "DejaVu Sans"});
-  font.setPointSize(9);
-  return font;
-}
-
-void DrawBackground(DrawContext& context, AxisLabels labels) {
-  QPainter canvas(&context.OffscreenImage);
-  canvas.setRenderHint(QPainter::Antialiasing, false);
-  canvas.setBackgroundMode(Qt::TransparentMode);
-  canvas.setFont(AxesFont());
-  DrawAxes(canvas, context, labels);
-}
-
 }  // namespace
 
 void PrepareDrawings(QSize size) {
@@ -51,7 +34,7 @@ void LoadAxesFont() {
   DrawContext context{.Window = platform, .Interpreter = g};
   context.OffscreenImage = QImage(64, 64, QImage::Format_RGB32);
   SetUpViewport(context, -6, 6, {});
-  DrawBackground(context, AxisLabels::On);
+  DrawAxes(context.OffscreenImage, context, AxisLabels::On);
 }
 
 QImage EmptyAxes(const DrawingRequest& request) {
@@ -60,7 +43,7 @@ QImage EmptyAxes(const DrawingRequest& request) {
   DrawContext context{.Window = nowhere, .Interpreter = unused};
   context.OffscreenImage = WhiteImage(request.Size);
   SetUpViewport(context, -6, 6, request.View);
-  DrawBackground(context, request.Labels);
+  DrawAxes(context.OffscreenImage, context, request.Labels);
   return context.OffscreenImage;
 }
 
@@ -75,7 +58,7 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   context.RefreshInterval = window.CounterFrequency() / 2;
   context.OffscreenImage = WhiteImage(request.Size);
   SetUpViewport(context, -6, 6, request.View);
-  if (request.Axes) DrawBackground(context, request.Labels);
+  if (request.Axes) DrawAxes(context.OffscreenImage, context, request.Labels);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
   drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);

@@ -194,11 +194,17 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
 }
 
 // The clock is read after lines 1, 2, 4 and every eighth: a reading costs
-// as much as a simple line.
-bool Pace::SharingPays(std::int32_t done) const {
+// as much as a simple line. The first line finds caches and pages cold and
+// would make a short pass look long: the pace is timed from its end.
+bool Pace::SharingPays(std::int32_t done) {
   if (done == 0 || ((done & (done - 1)) != 0 && done % 8 != 0)) return false;
+  if (done == 1) {
+    start_ = Clock::now();
+    return false;
+  }
   const Clock::duration elapsed = Clock::now() - start_;
-  return elapsed >= PaceAfter && elapsed / done > HandOverCost && elapsed * (lines_ - done) / done > WakeCost;
+  const std::int32_t timed = done - 1;
+  return elapsed >= PaceAfter && elapsed / timed > HandOverCost && elapsed * (lines_ - done) / timed > WakeCost;
 }
 
 int DrawingThreads(int requested) {

@@ -102,7 +102,7 @@ int DrawingThreads(int requested);
 class Pace {
  public:
   explicit Pace(std::int32_t lines) : lines_(lines) {}
-  bool SharingPays(std::int32_t done) const;
+  bool SharingPays(std::int32_t done);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -235,7 +235,10 @@ void Tracer::Prepare() {
   const int threads = compiled_->HasSideEffects() ? 1 : DrawingThreads(options_.Threads);
   // Samples computed ahead must not write P or draw.
   blocks_ = options_.Compiled && options_.Blocks && !compiled_->HasSideEffects();
-  repeats_ = options_.Compiled && !compiled_->HasSideEffects() && !compiled_->ReadsP();
+  // Only a family has later curves to repeat the lines for; keeping them
+  // costs a single drawing more than its samples when the constant is drawn.
+  const bool laterCurves = ParametersFrom(g_.ParamP, family_.End, family_.Step, 2).size() > 1;
+  repeats_ = laterCurves && options_.Compiled && !compiled_->HasSideEffects() && !compiled_->ReadsP();
   if (blocks_) MakeTables();
   if (options_.Cull && !compiled_->HasSideEffects()) {
     interval_.emplace(text_);
@@ -290,7 +293,7 @@ bool Tracer::RepeatCurve() {
 // The pass begins on the drawing's thread and is shared once that pays.
 bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
   records_->MakeRoomFor(1);
-  const Pace pace(last - first + 1);
+  Pace pace(last - first + 1);
   std::int32_t line = first;
   bool completed = true;
   for (; line <= last && completed && !(pool_ && pace.SharingPays(line - first)); ++line) {
@@ -349,7 +352,7 @@ void Tracer::ProveSigns() {
     return true;
   };
   const std::int32_t strips = signs_.Strips();
-  const Pace pace(strips);
+  Pace pace(strips);
   std::int32_t strip = 0;
   for (; strip < strips && !(pool_ && pace.SharingPays(strip)); ++strip) prove(strip, 0);
   if (strip < strips) {

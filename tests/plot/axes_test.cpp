@@ -211,9 +211,7 @@ TEST(Axes, LabelsOnlyOnRequest) {
   HeadlessPlatform platform;
   const auto drawn = [&](AxisLabels labels) {
     DrawContext context = MakeContext(platform);
-    QPainter canvas(&context.OffscreenImage);
-    DrawAxes(canvas, context, labels);
-    canvas.end();
+    DrawAxes(context.OffscreenImage, context, labels);
     return context.OffscreenImage;
   };
   const QImage plain = drawn(AxisLabels::Off);
@@ -236,10 +234,7 @@ TEST(Axes, LabelsOnlyOnRequest) {
 TEST(Axes, CrossAndGridOnTheDefaultSurface) {
   HeadlessPlatform platform;
   DrawContext context = MakeContext(platform);
-  {
-    QPainter canvas(&context.OffscreenImage);
-    DrawAxes(canvas, context);
-  }
+  DrawAxes(context.OffscreenImage, context);
   const QImage& image = context.OffscreenImage;
   const auto colour = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
   // The Y axis runs from row 671 up to its tip at row 10, the X axis from
@@ -271,6 +266,48 @@ TEST(Axes, CrossAndGridOnTheDefaultSurface) {
   // No line at column 755 - 1 for x = 6, and none on the axes' values.
   EXPECT_EQ(colour(754, 100), 0xFFFFFFu);
   EXPECT_EQ(colour(377, 100), 0xFFFFFFu);
+}
+
+
+// The grid's dots are those of Qt's one-pixel dotted pen along each grid
+// line, over the cross too, and nowhere else; a line at the far edge lies
+// outside the image. Centred views put grid values on that edge.
+TEST(Axes, GridDotsAreTheDottedPens) {
+  struct Row {
+    int width, height;
+    ViewSetting view;
+  };
+  const Row rows[] = {
+      {755, 681, {.Zoom = 1}},
+      {600, 600, {.Zoom = 1, .CenterX = -10, .CenterY = 10}},
+      {600, 600, {.Zoom = 1, .CenterX = 10, .CenterY = -10}},
+      {301, 97, {.Zoom = 0.37}},
+      {1000, 50, {.Zoom = 23, .CenterX = 1e6, .CenterY = -3}},
+  };
+  HeadlessPlatform platform;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " centre " << row.view.CenterX);
+    DrawContext context = MakeContext(platform, row.width, row.height);
+    SetUpViewport(context, -6, 6, row.view);
+    DrawAxes(context.OffscreenImage, context);
+    QImage pen(row.width, row.height, QImage::Format_RGB32);
+    pen.fill(Qt::white);
+    {
+      QPainter canvas(&pen);
+      canvas.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 1, Qt::DotLine));
+      for (const GridLine& line : GridLinesX(context)) LineTo(canvas, {line.Pixel, 0}, {line.Pixel, row.height});
+      for (const GridLine& line : GridLinesY(context)) LineTo(canvas, {0, line.Pixel}, {row.width, line.Pixel});
+    }
+    int dots = 0;
+    for (int y = 0; y < row.height; ++y) {
+      for (int x = 0; x < row.width; ++x) {
+        const bool grey = (context.OffscreenImage.pixel(x, y) & 0xFFFFFF) == 0xD0D0D0;
+        ASSERT_EQ(grey, (pen.pixel(x, y) & 0xFFFFFF) == 0xD0D0D0) << x << ", " << y;
+        dots += grey;
+      }
+    }
+    EXPECT_GT(dots, 0);
+  }
 }
 
 }  // namespace
