@@ -1,8 +1,8 @@
 // orvana-cli render: what the window's drawing surface shows, into a PNG.
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "commands.h"
 #include "interp/fktint.h"
@@ -295,12 +296,9 @@ void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, 
 // Encoded in memory first, so that a failure to write leaves an existing
 // file as it was.
 void WritePng(const QImage& image, const std::string& path) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  std::error_code error;
-  if (!WithPalette(image).save(&buffer, "PNG")) error = std::make_error_code(std::errc::not_enough_memory);
-  if (!error) error = SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::string bytes = PngBytes(image);
+  const std::error_code error =
+      bytes.empty() ? std::make_error_code(std::errc::not_enough_memory) : SaveFile(path, bytes);
   if (!error) return;
   // CLI11 prints no message for a runtime error, only its exit code.
   std::cerr << "orvana-cli render: cannot write \"" << path << "\": " << error.message() << '\n';
@@ -362,6 +360,11 @@ void RunRender(RenderOptions options) {
   const double zoom = ChooseZoom(options);
   const ViewSetting view = WithCenter(options, zoom);
   const FieldValues fields = FieldsFor(options);
+  // Only a written image shows the axes. The system's font configuration
+  // takes longer to read than Qt takes to start: it is read meanwhile.
+  const bool axes = !options.output.empty() || !options.frames.empty();
+  std::jthread fontConfiguration;
+  if (axes) fontConfiguration = std::jthread([] { FcInit(); });
   // The drawing's threads ready themselves while Qt starts.
   PrepareDrawings(size);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -371,9 +374,8 @@ void RunRender(RenderOptions options) {
   QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
   QGuiApplication application(argc, argv);
 
-  // Only a written image shows the axes. "elapsed_ms" is the drawing's
-  // time, not the process's first font lookup.
-  const bool axes = !options.output.empty() || !options.frames.empty();
+  // "elapsed_ms" is the drawing's time, not the process's first font lookup.
+  if (fontConfiguration.joinable()) fontConfiguration.join();
   if (axes) LoadAxesFont();
   ApplyUserDefinitions(InWindows1252(options.definitions), Globals());
   const DrawingRequest request{.Size = size,

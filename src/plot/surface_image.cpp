@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "storage/png_image.h"
+
 namespace orvana {
 
 namespace {
@@ -54,34 +56,13 @@ void MakeWhiteSurfaceReady(QSize size) {
   ready = std::move(image);
 }
 
-QImage WithPalette(const QImage& image) {
-  if (image.format() != QImage::Format_RGB32 || image.isNull()) return image;
-  QImage indexed(image.size(), QImage::Format_Indexed8);
-  QList<QRgb> colours;
-  const int width = image.width();
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uchar* to = indexed.scanLine(y);
-    // Runs of one colour are the rule: the last index found serves again.
-    QRgb last = 0;
-    int index = -1;
-    for (int x = 0; x < width; ++x) {
-      const QRgb colour = from[x] | 0xFF000000u;
-      if (index < 0 || colour != last) {
-        index = static_cast<int>(std::find(colours.begin(), colours.end(), colour) - colours.begin());
-        if (index == colours.size()) {
-          if (colours.size() == 256) return image;
-          colours.push_back(colour);
-        }
-        last = colour;
-      }
-      to[x] = static_cast<uchar>(index);
-    }
-  }
-  indexed.setColorTable(colours);
-  indexed.setDotsPerMeterX(image.dotsPerMeterX());
-  indexed.setDotsPerMeterY(image.dotsPerMeterY());
-  return indexed;
+std::string PngBytes(const QImage& image) {
+  const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  return EncodePng({.Pixels = reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
+                    .Width = rgb.width(),
+                    .Height = rgb.height(),
+                    .Stride = rgb.bytesPerLine() / 4,
+                    .DotsPerMeter = rgb.dotsPerMeterX()});
 }
 
 }  // namespace orvana

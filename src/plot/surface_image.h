@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <string>
 
 namespace orvana {
 
@@ -19,9 +20,8 @@ QImage WhiteSurfaceImage(QSize size);
 // that the drawing which asks for it takes no page faults.
 void MakeWhiteSurfaceReady(QSize size);
 
-// The same pixels in an Indexed8 image when there are at most 256 colours,
-// as a drawing has: a PNG holds them in a third of the bytes and encodes
-// them several times faster. Otherwise the image itself.
-QImage WithPalette(const QImage& image);
+// The image's PNG bytes, same pixels and resolution; empty where it cannot
+// be encoded.
+std::string PngBytes(const QImage& image);
 
 }  // namespace orvana

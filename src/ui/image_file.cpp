@@ -1,13 +1,12 @@
 #include "ui/image_file.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
+#include "plot/surface_image.h"
 #include "storage/atomic_file.h"
 
 namespace orvana {
@@ -52,12 +51,9 @@ QString WithPngExtension(const QString& path) {
 // Encoded in memory first, so that every failure left is the system's own
 // and the old file survives it.
 QString SavePng(const QImage& image, const QString& path) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return "Das Bild l\u00e4sst sich nicht als PNG schreiben";
-  const std::error_code error = SaveFile(QFile::encodeName(path).toStdString(),
-                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::string bytes = PngBytes(image);
+  if (bytes.empty()) return "Das Bild l\u00e4sst sich nicht als PNG schreiben";
+  const std::error_code error = SaveFile(QFile::encodeName(path).toStdString(), bytes);
   return error ? SystemReason(error.value()) : QString();
 }
 
