@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/platform.h"
 #include "plot/tracer.h"
@@ -27,6 +28,8 @@ void RegisterVerifiedBenchmarks();
 // One drawing at 755 x 681, zoom 1, into a white image without axes; the
 // caller sets DrawingIdle to 0 around it.
 TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image);
+
+double Median(std::vector<double> values);
 
 // A preset's index as benchmarks name it: "00" to "77".
 std::string PresetKey(std::size_t preset);

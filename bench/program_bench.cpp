@@ -66,8 +66,9 @@ int DrawFirst(int threads, const std::string& equation) {
   HeadlessPlatform platform({.Equation = equation});
   InterpreterGlobals g;
   DrawingIdle = 0;
+  // The drawing is kept past the clock, as orvana-cli keeps it to write it.
   const auto start = std::chrono::steady_clock::now();
-  RunDrawing(platform, g, {.Size = {755, 681}, .Options = {.Threads = threads}});
+  const Drawing drawing = RunDrawing(platform, g, {.Size = {755, 681}, .Options = {.Threads = threads}});
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   DrawingIdle = 1;
   std::printf("%.4f\n", elapsed.count());
@@ -76,16 +77,23 @@ int DrawFirst(int threads, const std::string& equation) {
 
 namespace {
 
+// Fresh processes per thread count, interleaved; medians, since a shared
+// machine now and then stops a process for longer than the whole drawing.
+constexpr int FirstDrawingRuns = 7;
+
 // The first drawing as orvana-cli render makes it, on one thread and on two
 // in turn, each in a fresh process: the time is the two-thread drawing's,
 // the counter "one_thread_ms" that of the other.
 void FirstDrawing(benchmark::State& state, const std::string& equation) {
-  double oneThread = 0;
+  std::vector<double> one, two;
   for (auto _ : state) {
-    oneThread += FirstDrawingMs(equation, 1);
-    state.SetIterationTime(FirstDrawingMs(equation, 2) * 1e-3);
+    for (int run = 0; run < FirstDrawingRuns; ++run) {
+      one.push_back(FirstDrawingMs(equation, 1));
+      two.push_back(FirstDrawingMs(equation, 2));
+    }
+    state.SetIterationTime(Median(two) * 1e-3);
   }
-  state.counters["one_thread_ms"] = oneThread / static_cast<double>(state.iterations());
+  state.counters["one_thread_ms"] = Median(one);
 }
 
 }  // namespace
@@ -96,7 +104,7 @@ void RegisterFirstDrawingBenchmarks() {
   for (const auto& [key, equation] : cases) {
     benchmark::RegisterBenchmark(("first_drawing/" + key).c_str(), FirstDrawing, equation)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
+        ->Iterations(1)
         ->UseManualTime();
   }
 }
