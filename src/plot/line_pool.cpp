@@ -97,15 +97,45 @@ LinePool::Lines LinePool::Take() {
   return {first, first + lines};
 }
 
-// A scan that ends the pass leaves the rest of its run skipped: the commits
-// stop at that line, before reaching them.
+// A line of the run that the calling thread has taken over is passed by.
 void LinePool::ScanNext(Lines& lines, int worker) {
   const std::int32_t index = lines.first++;
+  if (Claim(index)) ScanClaimed(index, lines, worker);
+}
+
+// Every line is begun by one thread only: the one that took it, or the
+// calling thread when that one has not begun it yet.
+bool LinePool::Claim(std::int32_t index) {
+  std::atomic<std::uint64_t>& claimed = flags_[static_cast<std::size_t>(index)].claimed;
+  std::uint64_t seen = claimed.load(std::memory_order_relaxed);
+  return seen != pass_ && claimed.compare_exchange_strong(seen, pass_, std::memory_order_acq_rel);
+}
+
+// Scans one of the lines first .. end-1 that a worker took but has not
+// begun; false when there is none. On a busy machine the system may keep a
+// worker off the cores for longer than the whole pass, while the lines it
+// holds would stall the commits.
+bool LinePool::TakeOver(std::int32_t first, std::int32_t end) {
+  for (std::int32_t index = first; index < end; ++index) {
+    if (Claim(index)) {
+      Lines none;
+      ScanClaimed(index, none, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A scan that ends the pass leaves the rest of its run skipped: the commits
+// stop at that line, before reaching them.
+void LinePool::ScanClaimed(std::int32_t index, Lines& rest, int worker) {
   const bool goesOn = (*scan_)(index, worker);
   MarkLine(index, worker, Scanned);
   if (goesOn) return;
   cancelled_.store(true, std::memory_order_relaxed);
-  while (!lines.Empty()) MarkLine(lines.first++, worker, Skipped);
+  for (; !rest.Empty(); ++rest.first) {
+    if (Claim(rest.first)) MarkLine(rest.first, worker, Skipped);
+  }
 }
 
 // Marking a line must not wait for the calling thread's cache: a plain
@@ -186,7 +216,7 @@ bool LinePool::Run(std::int32_t count, const Scan& scan, const Commit& commit) {
       ScanNext(own, 0);
     } else if (committed >= std::min(next_.load(std::memory_order_relaxed), count)) {
       return false;  // a cancelled pass left this line untaken: nobody will scan it
-    } else {
+    } else if (!TakeOver(committed, std::min(next_.load(std::memory_order_relaxed), count))) {
       WaitForLine(stamp);
     }
   }

@@ -55,6 +55,7 @@ class LinePool {
   // thread: a cache line apiece.
   struct alignas(64) LineFlag {
     std::atomic<std::uint64_t> stamp{0};
+    std::atomic<std::uint64_t> claimed{0};  // the pass in which a thread began the line
   };
   struct Lines {  // a run of lines taken by one thread
     std::int32_t first = 0;
@@ -66,6 +67,9 @@ class LinePool {
   void StartPass(std::int32_t count, const Scan& scan);
   Lines Take();
   void ScanNext(Lines& lines, int worker);
+  bool Claim(std::int32_t index);
+  void ScanClaimed(std::int32_t index, Lines& rest, int worker);
+  bool TakeOver(std::int32_t first, std::int32_t end);
   void MarkLine(std::int32_t index, int worker, LineState state);
   std::uint64_t Stamp(LineState state) const { return pass_ * 4 + state; }
   void WaitForLine(const std::atomic<std::uint64_t>& stamp);

@@ -50,6 +50,27 @@ TEST(LinePool, CommitsEveryLineOnceInOrder) {
   }
 }
 
+// A worker held up inside its first line (as a busy machine may stop it)
+// keeps only that line: the calling thread scans the rest of its run. Lines
+// take 2 ms, so that the worker wakes while there are runs left to take.
+TEST(LinePool, LinesOfAStoppedWorkerAreTakenOver) {
+  LinePool pool(2);
+  constexpr std::int32_t Count = 64;
+  std::vector<std::atomic<int>> scans(Count);
+  std::atomic<int> byWorker{0};
+  const bool completed = pool.Run(
+      Count,
+      [&](std::int32_t index, int worker) {
+        const bool held = worker != 0 && byWorker++ == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(held ? 300 : 2));
+        ++scans[static_cast<std::size_t>(index)];
+        return true;
+      },
+      [&](std::int32_t index) { return scans[static_cast<std::size_t>(index)] == 1; });
+  EXPECT_TRUE(completed);
+  EXPECT_LE(byWorker, 1);
+}
+
 // Rows: the line that ends the pass by its scan, by its commit.
 TEST(LinePool, EndsThePassAtTheLineThatSaysSo) {
   struct Case {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 
@@ -15,9 +16,11 @@ class ApplicationEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The last session is kept in a config folder of this process's own:
+    // ctest runs the window's tests side by side, and each closing window
+    // keeps its session.
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()).constData(), 1);
     application_ = std::make_unique<QApplication>(argc_, argv_);
-    // The last session is kept under the tests' own config folder.
-    QStandardPaths::setTestModeEnabled(true);
     orvana::InstallGermanTranslations();  // as the program does
   }
   void TearDown() override { application_.reset(); }
@@ -26,6 +29,7 @@ class ApplicationEnvironment : public testing::Environment {
   int argc_ = 1;
   char name_[9] = "ui_tests";
   char* argv_[2] = {name_, nullptr};
+  QTemporaryDir config_;
   std::unique_ptr<QApplication> application_;
 };
 
