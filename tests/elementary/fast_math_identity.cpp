@@ -91,6 +91,13 @@ class Arguments {
     return t;
   }
 
+  // Off a multiple of `step` by 2^-40 to 2^-4: large tangents and
+  // cotangents that the kernels still accept (they decline below 2^-30).
+  double OffMultiple(double step) {
+    const Extended off = std::ldexp(Uniform(1, 2), -Integer(4, 40));
+    return static_cast<double>(Integer(-(1 << 20), 1 << 20) * Extended(step) + (Coin() ? off : -off));
+  }
+
   // Within a few ulps of one of the edges.
   double NearEdge(const std::vector<double>& edges) {
     double t = edges[static_cast<std::size_t>(Integer(0, int(edges.size()) - 1))];
@@ -122,7 +129,7 @@ class Arguments {
 
 // The mix of argument kinds; `edges` are the function's fallback boundaries.
 double DrawingArgument(Arguments& a, const std::vector<double>& edges, double low, double high) {
-  switch (a.Integer(0, 15)) {
+  switch (a.Integer(0, 16)) {
     case 0: case 1: case 2: case 3: return a.Uniform(low, high);
     case 4: case 5: case 6: case 7: return a.GridExpression();
     case 8: return a.NearMultiple(std::numbers::pi / 2);
@@ -131,6 +138,7 @@ double DrawingArgument(Arguments& a, const std::vector<double>& edges, double lo
     case 12: return a.AnyScale(-1074, 1023);
     case 13: return a.AnyScale(-60, 30);
     case 14: return a.Special();
+    case 15: return a.OffMultiple(std::numbers::pi / 2);
     default: return a.Uniform(-1, 1);
   }
 }
