@@ -70,7 +70,7 @@ std::vector<double> Arguments(const std::string& routine) {
     if (routine == "exponential") in[i] = Stored(x - y);
     if (routine == "tangent") in[i] = Stored(x);
     if (routine == "cotangent") in[i] = Stored(y);
-    if (routine == "secant" || routine == "cosecant") in[i] = Stored(x + y);
+    if (routine == "secant" || routine == "cosecant") in[i] = Stored(x * y);
     if (routine == "logarithm" || routine == "power") in[i] = Stored(std::fabs(x / 2) + 0x1p-20);
   }
   return in;
