@@ -1,7 +1,7 @@
-// The fast sine, cosine, exponential, logarithm and power against the
-// extended routines they stand for, one value at a time and over a column;
-// and four presets dominated by them, compiled, over columns of blocks and
-// in muparser, per sample.
+// The fast sine, cosine, their ratios, exponential, logarithm and power
+// against the extended routines they stand for, one value at a time and over
+// a column; and presets dominated by them, compiled, over columns of blocks
+// and in muparser, per sample.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +68,9 @@ std::vector<double> Arguments(const std::string& routine) {
     if (routine == "sine") in[i] = Stored(x + y);
     if (routine == "cosine") in[i] = Stored(x * y);
     if (routine == "exponential") in[i] = Stored(x - y);
+    if (routine == "tangent") in[i] = Stored(x);
+    if (routine == "cotangent") in[i] = Stored(y);
+    if (routine == "secant" || routine == "cosecant") in[i] = Stored(x * y);
     if (routine == "logarithm" || routine == "power") in[i] = Stored(std::fabs(x / 2) + 0x1p-20);
   }
   return in;
@@ -78,6 +81,10 @@ constexpr double TwoThirds = static_cast<double>(2 / Extended(3));
 double ExtendedOf(const std::string& routine, double t) {
   if (routine == "sine") return Stored(ExtendedSine(t));
   if (routine == "cosine") return Stored(ExtendedCosine(t));
+  if (routine == "tangent") return ExtendedCosine(t) == 0 ? 0 : Stored(std::tan(Extended(t)));
+  if (routine == "cotangent") return ExtendedSine(t) == 0 ? 0 : Stored(ExtendedCosine(t) / ExtendedSine(t));
+  if (routine == "secant") return Stored(1 / ExtendedCosine(t));
+  if (routine == "cosecant") return Stored(1 / ExtendedSine(t));
   if (routine == "exponential") return Stored(std::exp(Extended(t)));
   if (routine == "logarithm") return Stored(std::log(Extended(t)));
   return Stored(std::exp(TwoThirds * std::log(Extended(t))));
@@ -97,6 +104,20 @@ void PowerTwoThirdsBlock(const double* in, double* out, std::size_t n) {
   PowerOfPositiveBlock(in, exponent.data(), 16, out, beyond, n);
 }
 
+// The ratios' values; the grid has no argument where SEC or CSC fails.
+template <Ratio R>
+double RatioScalar(double t) {
+  return TrigonometricRatio(R, t).value;
+}
+
+// n <= BlockSize.
+template <Ratio R>
+void RatioColumn(const double* in, double* out, std::size_t n) {
+  RatioValue value[BlockSize];
+  RatioBlock(R, in, value, n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = value[i].value;
+}
+
 struct Routine {
   const char* name;
   Scalar scalar;
@@ -106,6 +127,10 @@ struct Routine {
 const Routine Routines[] = {
     {"sine", Sine, SineBlock},
     {"cosine", Cosine, CosineBlock},
+    {"tangent", RatioScalar<Ratio::Tangent>, RatioColumn<Ratio::Tangent>},
+    {"cotangent", RatioScalar<Ratio::Cotangent>, RatioColumn<Ratio::Cotangent>},
+    {"secant", RatioScalar<Ratio::Secant>, RatioColumn<Ratio::Secant>},
+    {"cosecant", RatioScalar<Ratio::Cosecant>, RatioColumn<Ratio::Cosecant>},
     {"exponential", Exponential, ExponentialBlock},
     {"logarithm", Logarithm, LogarithmBlock},
     {"power", PowerTwoThirds, PowerTwoThirdsBlock},
@@ -226,6 +251,8 @@ const PresetCase PresetCases[] = {
     {"Kurve 2", "SIN(X+Y)+SIN(X-Y)", Kurve2Steps},
     {"Katzenaugen-Kurve", "Y^2-4*COS(X)-P*4", CatEyeSteps},
     {"Astroide", "ABS(X/2)^(2/3)+ABS(Y/2)^(2/3)-1", AstroidSteps},
+    {"Quadratrix des Dinostratus", "X-Y*COT(Y/P)", nullptr},
+    {"TAN(X)-Y", "TAN(X)-Y", nullptr},
 };
 
 std::string WithQ(std::string text) {
@@ -295,6 +322,7 @@ void PresetMuparser(benchmark::State& state, std::string text) {
 
 // The block steps must give the compiled form's bits on every point.
 void CheckColumns(const PresetCase& p) {
+  if (p.steps == nullptr) return;
   const CompiledExpression compiled(WithQ(p.equation));
   InterpreterGlobals g;
   g.ParamP = 1;
@@ -337,7 +365,7 @@ void RegisterFastMathBenchmarks() {
     const std::string base = std::string("fastpreset/") + p.name + "/";
     add(base + "compiled", PresetCompiled, p);
     add(base + "blocks", PresetBlocks, p);
-    add(base + "columns", PresetColumns, p);
+    if (p.steps != nullptr) add(base + "columns", PresetColumns, p);
     if (const auto translated = ToMuparser(p.equation)) add(base + "muparser", PresetMuparser, *translated);
   }
 }

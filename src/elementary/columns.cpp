@@ -55,6 +55,10 @@ void CosineBlock(const double* in, double* out, std::size_t n) { Block<forms::Co
 void ExponentialBlock(const double* in, double* out, std::size_t n) { Block<forms::Exponential>(in, out, n); }
 void LogarithmBlock(const double* in, double* out, std::size_t n) { Block<forms::Logarithm>(in, out, n); }
 
+void RatioBlock(Ratio ratio, const double* in, RatioValue* out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = TrigonometricRatio(ratio, in[i]);
+}
+
 void PowerOfPositiveBlock(const double* x, const double* exponent, long double bound, double* value, bool* beyond,
                           std::size_t n) {
   const double b = static_cast<double>(bound);

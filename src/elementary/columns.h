@@ -7,12 +7,17 @@
 
 #include <cstddef>
 
+#include "elementary/sine_cosine.h"
+
 namespace orvana {
 
 void SineBlock(const double* in, double* out, std::size_t n);
 void CosineBlock(const double* in, double* out, std::size_t n);
 void ExponentialBlock(const double* in, double* out, std::size_t n);
 void LogarithmBlock(const double* in, double* out, std::size_t n);
+
+// TrigonometricRatio (sine_cosine.h) per element.
+void RatioBlock(Ratio ratio, const double* in, RatioValue* out, std::size_t n);
 
 // PowerOfPositive (exp_log.h) per element: value[i] and beyond[i] for
 // x[i] and exponent[i]. value, beyond and the arguments must not overlap.

@@ -48,6 +48,36 @@ struct Cosine {
   static double Rounded(double t) { return Stored(ExtendedCosine(t)); }
 };
 
+struct TrigonometricRatio {
+  static bool Plain(double t, Ratio ratio, RatioValue& out) {
+    out.defined = true;
+    return fast::TrigonometricRatio<false>(t, ratio, out.value);
+  }
+  static bool Fused(double t, Ratio ratio, RatioValue& out) {
+    out.defined = true;
+    return fast::FusedTrigonometricRatio(t, ratio, out.value);
+  }
+  static RatioValue Rounded(double t, Ratio ratio) {
+    switch (ratio) {
+      case Ratio::Tangent:
+        return {ExtendedCosine(t) == 0 ? 0 : Stored(std::tan(Extended(t))), true};
+      case Ratio::Cotangent: {
+        const Extended s = ExtendedSine(t);
+        return {s == 0 ? 0 : Stored(ExtendedCosine(t) / s), true};
+      }
+      case Ratio::Secant:
+        return Reciprocal(ExtendedCosine(t));
+      case Ratio::Cosecant:
+        return Reciprocal(ExtendedSine(t));
+    }
+    return {0, false};
+  }
+  static RatioValue Reciprocal(Extended denominator) {
+    if (denominator == 0) return {0, false};
+    return {Stored(1 / denominator), true};
+  }
+};
+
 struct Exponential {
   static bool Plain(double t, double& out) { return fast::Exponential<false>(t, out); }
   static bool Fused(double t, double& out) { return fast::FusedExponential(t, out); }

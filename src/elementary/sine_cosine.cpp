@@ -19,4 +19,6 @@ long double ExtendedCosine(double t) { return Unreducible(t) ? 0 : std::cos(stat
 double Sine(double t) { return FastOrExtended<forms::Sine>(t); }
 double Cosine(double t) { return FastOrExtended<forms::Cosine>(t); }
 
+RatioValue TrigonometricRatio(Ratio ratio, double t) { return FastOrExtended<forms::TrigonometricRatio>(t, ratio); }
+
 }  // namespace orvana

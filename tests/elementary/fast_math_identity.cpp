@@ -4,7 +4,9 @@
 // Also checks the kernels' tables against quadruple precision. The extended
 // routines' own error, which the margins rest on, is library_accuracy's.
 //
-//   fast_math_identity [N]      (or ORVANA_IDENTITY_CASES=N; default 10^6)
+//   fast_math_identity [N [CHECKS]]   (or ORVANA_IDENTITY_CASES=N; default
+//   10^6; CHECKS numbers the checks to run from 0, e.g. 6-9 for tangent to
+//   cosecant)
 //
 // Prints, per function, the mismatches and the share of arguments that took
 // the extended routine; exits with 1 on any mismatch.
@@ -14,12 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <quadmath.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elementary/columns.h"
@@ -87,6 +91,13 @@ class Arguments {
     return t;
   }
 
+  // Off a multiple of `step` by 2^-40 to 2^-4: large tangents and
+  // cotangents that the kernels still accept (they decline below 2^-30).
+  double OffMultiple(double step) {
+    const Extended off = std::ldexp(Uniform(1, 2), -Integer(4, 40));
+    return static_cast<double>(Integer(-(1 << 20), 1 << 20) * Extended(step) + (Coin() ? off : -off));
+  }
+
   // Within a few ulps of one of the edges.
   double NearEdge(const std::vector<double>& edges) {
     double t = edges[static_cast<std::size_t>(Integer(0, int(edges.size()) - 1))];
@@ -118,7 +129,7 @@ class Arguments {
 
 // The mix of argument kinds; `edges` are the function's fallback boundaries.
 double DrawingArgument(Arguments& a, const std::vector<double>& edges, double low, double high) {
-  switch (a.Integer(0, 15)) {
+  switch (a.Integer(0, 16)) {
     case 0: case 1: case 2: case 3: return a.Uniform(low, high);
     case 4: case 5: case 6: case 7: return a.GridExpression();
     case 8: return a.NearMultiple(std::numbers::pi / 2);
@@ -127,6 +138,7 @@ double DrawingArgument(Arguments& a, const std::vector<double>& edges, double lo
     case 12: return a.AnyScale(-1074, 1023);
     case 13: return a.AnyScale(-60, 30);
     case 14: return a.Special();
+    case 15: return a.OffMultiple(std::numbers::pi / 2);
     default: return a.Uniform(-1, 1);
   }
 }
@@ -164,6 +176,23 @@ struct Candidate {
   // The four-lane kernel, where there is one: returns how many it declined.
   std::function<std::size_t(const double*, double*, std::size_t, bool*)> lanes;
 };
+
+// TAN, COT, SEC and CSC: what the language gives, and 0 where SEC or CSC
+// fails (a value of theirs is at least 1 in size).
+double RatioOrZero(RatioValue r) { return r.defined ? r.value : 0; }
+
+template <Ratio R>
+Candidate RatioCandidate() {
+  return {[](double t) { return RatioOrZero(TrigonometricRatio(R, t)); },
+          [](double t, double& o) { return fast::TrigonometricRatio<false>(t, R, o); },
+          [](double t, double& o) { return fast::FusedTrigonometricRatio(t, R, o); },
+          [](const double* in, double* out, std::size_t n) {
+            std::vector<RatioValue> r(n);
+            RatioBlock(R, in, r.data(), n);
+            for (std::size_t i = 0; i < n; ++i) out[i] = RatioOrZero(r[i]);
+          },
+          {}};
+}
 
 bool FusedSine(double t, double& out) { return fast::FusedSineOrCosine(t, false, out); }
 bool FusedCosine(double t, double& out) { return fast::FusedSineOrCosine(t, true, out); }
@@ -396,10 +425,37 @@ long CaseCount(int argc, char** argv) {
   return 1000000;
 }
 
+// The checks to run, first to last: all, or those of a list such as 6-9.
+std::pair<std::size_t, std::size_t> CheckRange(int argc, char** argv, std::size_t all) {
+  if (argc <= 2) return {0, all};
+  const std::size_t first = std::strtoul(argv[2], nullptr, 10);
+  const char* dash = std::strchr(argv[2], '-');
+  const std::size_t last = dash != nullptr ? std::strtoul(dash + 1, nullptr, 10) + 1 : first + 1;
+  return {std::min(first, all), std::min(last, all)};
+}
+
 double RoundedSine(double t) { return static_cast<double>(ExtendedSine(t)); }
 double RoundedCosine(double t) { return static_cast<double>(ExtendedCosine(t)); }
 double RoundedExp(double t) { return static_cast<double>(std::exp(Extended(t))); }
 double RoundedLog(double t) { return static_cast<double>(std::log(Extended(t))); }
+// The ratios as the language computed them before their kernels.
+double RoundedTan(double t) {
+  if (ExtendedCosine(t) == 0) return 0;
+  return static_cast<double>(std::tan(Extended(t)));
+}
+double RoundedCot(double t) {
+  const Extended s = ExtendedSine(t);
+  if (s == 0) return 0;
+  return static_cast<double>(ExtendedCosine(t) / s);
+}
+double RoundedSec(double t) {
+  const Extended c = ExtendedCosine(t);
+  return c == 0 ? 0 : static_cast<double>(1 / c);
+}
+double RoundedCsc(double t) {
+  const Extended s = ExtendedSine(t);
+  return s == 0 ? 0 : static_cast<double>(1 / s);
+}
 constexpr Extended LgFactor = 0.4342944819033L;
 double RoundedLg(double t) { return static_cast<double>(std::log(Extended(t)) * LgFactor); }
 
@@ -436,12 +492,34 @@ int main(int argc, char** argv) {
                             },
                             {}};
 
-  ok = CheckFunction("sine", sine, RoundedSine, sineEdges, -100, 100, AsIs, count, 1) && ok;
-  ok = CheckFunction("cosine", cosine, RoundedCosine, sineEdges, -100, 100, AsIs, count, 2) && ok;
-  ok = CheckFunction("exponential", exponential, RoundedExp, expEdges, -50, 50, ClampedTo50, count, 3) && ok;
-  ok = CheckFunction("logarithm", logarithm, RoundedLog, logEdges, 0, 100, Positive, count, 4) && ok;
-  ok = CheckFunction("logarithm * 13 digits", scaledLog, RoundedLg, logEdges, 0, 100, Positive, count, 5) && ok;
-  ok = CheckPower(count, 6) && ok;
+  const std::function<bool()> checks[] = {
+      [&] { return CheckFunction("sine", sine, RoundedSine, sineEdges, -100, 100, AsIs, count, 1); },
+      [&] { return CheckFunction("cosine", cosine, RoundedCosine, sineEdges, -100, 100, AsIs, count, 2); },
+      [&] { return CheckFunction("exponential", exponential, RoundedExp, expEdges, -50, 50, ClampedTo50, count, 3); },
+      [&] { return CheckFunction("logarithm", logarithm, RoundedLog, logEdges, 0, 100, Positive, count, 4); },
+      [&] {
+        return CheckFunction("logarithm * 13 digits", scaledLog, RoundedLg, logEdges, 0, 100, Positive, count, 5);
+      },
+      [&] { return CheckPower(count, 6); },
+      [&] {
+        return CheckFunction("tangent", RatioCandidate<Ratio::Tangent>(), RoundedTan, sineEdges, -100, 100, AsIs,
+                             count, 7);
+      },
+      [&] {
+        return CheckFunction("cotangent", RatioCandidate<Ratio::Cotangent>(), RoundedCot, sineEdges, -100, 100, AsIs,
+                             count, 8);
+      },
+      [&] {
+        return CheckFunction("secant", RatioCandidate<Ratio::Secant>(), RoundedSec, sineEdges, -100, 100, AsIs, count,
+                             9);
+      },
+      [&] {
+        return CheckFunction("cosecant", RatioCandidate<Ratio::Cosecant>(), RoundedCsc, sineEdges, -100, 100, AsIs,
+                             count, 10);
+      },
+  };
+  const auto [first, last] = CheckRange(argc, argv, std::size(checks));
+  for (std::size_t i = first; i < last; ++i) ok = checks[i]() && ok;
   std::printf("%s\n", ok ? "identical" : "MISMATCHES");
   return ok ? 0 : 1;
 }

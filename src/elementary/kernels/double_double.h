@@ -60,6 +60,19 @@ inline DoubleDouble Multiply(DoubleDouble a, double b) {
   return FastTwoSum(p.hi, p.lo + a.lo * b);
 }
 
+// (a.hi + a.lo)/(b.hi + b.lo), relative error below 2^-100, for parts no
+// larger than half an ulp of their high part and no underflow. q·b.hi lies
+// within 2^-52 of a.hi, so a.hi - p.hi is exact, and so is the remainder
+// a.hi - q·b.hi; the rest of a - q·b rounds off by 2^-103·|a|, and dividing
+// it by b.hi alone adds 2^-104·|a/b|.
+template <bool Fma>
+inline DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
+  const double q = a.hi / b.hi;
+  const DoubleDouble p = TwoProduct<Fma>(q, b.hi);
+  const double rest = (((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo;
+  return FastTwoSum(q, rest / b.hi);
+}
+
 // a + b with an absolute error below 2^-104·(|a| + |b|).
 inline DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
   const DoubleDouble s = TwoSum(a.hi, b.hi);

@@ -13,6 +13,9 @@ bool FusedKernelsAvailable() {
 [[gnu::target("avx2,fma"), gnu::flatten]] bool FusedSineOrCosine(double t, bool cosine, double& out) {
   return SineOrCosine<true>(t, cosine, out);
 }
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedTrigonometricRatio(double t, Ratio ratio, double& out) {
+  return TrigonometricRatio<true>(t, ratio, out);
+}
 [[gnu::target("avx2,fma"), gnu::flatten]] bool FusedExponential(double t, double& out) {
   return Exponential<true>(t, out);
 }

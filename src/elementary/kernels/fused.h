@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "elementary/kernels/double_double.h"
+#include "elementary/sine_cosine.h"
 
 namespace orvana::fast {
 
@@ -13,6 +14,7 @@ bool FusedKernelsAvailable();
 
 // Call only where FusedKernelsAvailable().
 bool FusedSineOrCosine(double t, bool cosine, double& out);
+bool FusedTrigonometricRatio(double t, Ratio ratio, double& out);
 bool FusedExponential(double t, double& out);
 bool FusedLogarithm(double t, double& out);
 bool FusedScaledLogarithm(double t, DoubleDouble factor, double& out);

@@ -1,6 +1,6 @@
-// Double-double kernels of sine, cosine, exponential and logarithm, and the
-// rounding test that decides whether a kernel's value may stand for the
-// extended-precision routine rounded to double.
+// Double-double kernels of sine, cosine, their ratios, exponential and
+// logarithm, and the rounding test that decides whether a kernel's value may
+// stand for the extended-precision routine rounded to double.
 //
 // A kernel's value V' lies within 2^-64.5·|V| of the true value V (the bound of
 // each step is in its comment). The extended routine's value E lies within a
@@ -21,6 +21,7 @@
 #include "elementary/kernels/double_double.h"
 #include "elementary/kernels/tables.h"
 #include "elementary/library_bounds.h"
+#include "elementary/sine_cosine.h"
 
 namespace orvana::fast {
 
@@ -108,46 +109,124 @@ inline DoubleDouble CosineNearZero(DoubleDouble d) {
   return FastTwoSum(one.hi, one.lo + (tail - 0.5 * square.lo));
 }
 
-// sin t (or cos t) when the rounding test passes; false sends the caller to
-// the extended routine.
-template <bool Fma>
-inline bool SineOrCosine(double t, bool cosine, double& out) {
+// t = r + k·pi/2, r within 2^-103 of its exact value, |r| <= pi/4 + 2^-30,
+// and |r| >= 2^-30 where k != 0.
+struct QuarterReduction {
+  DoubleDouble r;
+  std::int64_t k;
+};
+
+// False outside the kernel's range and near a nonzero multiple of pi/2.
+inline bool ReduceQuarters(double t, QuarterReduction& out) {
   const double size = std::fabs(t);
   if (!(size >= 0x1p-900 && size <= SineCosineLimit)) return false;
-  // r = t - k·pi/2: every partial sum is exact, the pieces of the low part
-  // are below 2^-50 and add up with an error below 2^-103.
+  // Every partial sum is exact, the pieces of the low part are below 2^-50
+  // and add up with an error below 2^-103.
   const double k = NearestWhole(t * TwoOverPi);
   const DoubleDouble s1 = TwoSum(t, -k * HalfPi1);
   const DoubleDouble s2 = TwoSum(s1.hi, -k * HalfPi2);
   const DoubleDouble s3 = TwoSum(s2.hi, -k * HalfPi3);
   // Near a multiple of pi/2 that error would grow against r.
   if (k != 0 && std::fabs(s3.hi) < 0x1p-30) return false;
-  const DoubleDouble r = TwoSum(s3.hi, ((s1.lo + s2.lo) + s3.lo) - k * HalfPi4);
+  out = {TwoSum(s3.hi, ((s1.lo + s2.lo) + s3.lo) - k * HalfPi4), static_cast<std::int64_t>(k)};
+  return true;
+}
 
-  // sin(r + q·pi/2) is ±sin r or ±cos r; cos t = sin(t + pi/2).
-  const unsigned quarter = static_cast<unsigned>(static_cast<std::int64_t>(k)) + (cosine ? 1u : 0u);
-  const bool negativeR = r.hi < 0;
-  const DoubleDouble a = negativeR ? Negate(r) : r;
+// a = c + d for an angle 0 <= a <= pi/4 + 2^-30, c = j/32 from the table,
+// |d| <= 1/64: sin and cos of a follow from those of c and d.
+struct TableSplit {
+  const SineCosinePair& at;
+  DoubleDouble sinD;
+  DoubleDouble cosD;
+};
 
-  // a = j/32 + d with |d| <= 1/64: the table gives sin and cos of j/32.
+template <bool Fma>
+inline TableSplit SplitAtTable(DoubleDouble a) {
   const int j = static_cast<int>(a.hi * 32 + 0.5);
   const DoubleDouble d = TwoSum(a.hi - j * (1.0 / 32), a.lo);  // the difference is exact
-  const SineCosinePair& at = SineCosineTable[j];
-  const DoubleDouble sinD = SineNearZero<Fma>(d);
-  const DoubleDouble cosD = CosineNearZero<Fma>(d);
+  return {SineCosineTable[j], SineNearZero<Fma>(d), CosineNearZero<Fma>(d)};
+}
+
+// sin a = sin c cos d + cos c sin d: at most a factor 2 of cancellation, and
+// for c > 0 the error of sin d (2^-71.5 at most) stays below 2^-65.5 of
+// sin a >= 2^-6. Within 2^-64.5 of sin a.
+template <bool Fma>
+inline DoubleDouble SineOfSplit(const TableSplit& s) {
+  return Add(Multiply<Fma>(s.at.sine, s.cosD), Multiply<Fma>(s.at.cosine, s.sinD));
+}
+
+// cos a = cos c cos d - sin c sin d >= 0.7: within 2^-64.5 of cos a.
+template <bool Fma>
+inline DoubleDouble CosineOfSplit(const TableSplit& s) {
+  return Add(Multiply<Fma>(s.at.cosine, s.cosD), Negate(Multiply<Fma>(s.at.sine, s.sinD)));
+}
+
+// sin t (or cos t) when the rounding test passes; false sends the caller to
+// the extended routine.
+template <bool Fma>
+inline bool SineOrCosine(double t, bool cosine, double& out) {
+  QuarterReduction q;
+  if (!ReduceQuarters(t, q)) return false;
+  // sin(r + q·pi/2) is ±sin r or ±cos r; cos t = sin(t + pi/2).
+  const unsigned quarter = static_cast<unsigned>(q.k) + (cosine ? 1u : 0u);
+  const bool negativeR = q.r.hi < 0;
+  const TableSplit split = SplitAtTable<Fma>(negativeR ? Negate(q.r) : q.r);
   DoubleDouble v;
   bool negative = (quarter & 2) != 0;
   if ((quarter & 1) == 0) {
-    // sin a = sin c cos d + cos c sin d: at most a factor 2 of cancellation,
-    // and for c > 0 the error of sin d (2^-71.5 at most) stays below 2^-65.5
-    // of sin a >= 2^-6.
-    v = Add(Multiply<Fma>(at.sine, cosD), Multiply<Fma>(at.cosine, sinD));
+    v = SineOfSplit<Fma>(split);
     negative = negative != negativeR;
   } else {
-    v = Add(Multiply<Fma>(at.cosine, cosD), Negate(Multiply<Fma>(at.sine, sinD)));
+    v = CosineOfSplit<Fma>(split);
   }
   if (negative) v = Negate(v);
   return RoundsSafely(v, SineCosineError, out);
+}
+
+// Extended ulps of the meaning's errors besides the kernel's, per Ratio.
+// TAN rounds tanl. COT, SEC and CSC round an extended quotient of sinl and
+// cosl: a routine u ulps off is up to u·2^-63 of its value off, which is up
+// to 2u ulps of the quotient, and the quotient's own rounding adds half an
+// ulp. Each also has one for the kernel's quotient of two kernel values,
+// off by up to 2^-63.4 of itself (2^-64.5 each, 2^-100 for the division):
+// 1.52 ulps, of which RoundsSafely allows for one.
+inline constexpr double RatioError[] = {
+    library::TanlUlps + 1,
+    2 * (library::SinlUlps + library::CoslUlps) + 1 + 1,
+    2 * library::CoslUlps + 1 + 1,
+    2 * library::SinlUlps + 1 + 1,
+};
+
+// TAN, COT, SEC or CSC of t (sine_cosine.h) when the rounding test passes.
+// In the kernel's range neither sinl nor cosl is 0: |r| >= 2^-30 away from
+// 0 and |t| >= 2^-900 at 0, far beyond their few ulps of error. So TAN's
+// and COT's zero rule and SEC's and CSC's failure lie outside it.
+template <bool Fma>
+inline bool TrigonometricRatio(double t, Ratio ratio, double& out) {
+  QuarterReduction q;
+  if (!ReduceQuarters(t, q)) return false;
+  const bool negativeR = q.r.hi < 0;
+  const TableSplit split = SplitAtTable<Fma>(negativeR ? Negate(q.r) : q.r);
+  const DoubleDouble sinR = negativeR ? Negate(SineOfSplit<Fma>(split)) : SineOfSplit<Fma>(split);
+  const DoubleDouble cosR = CosineOfSplit<Fma>(split);
+  // Turned by k quarters: sin t and cos t.
+  const bool odd = (q.k & 1) != 0;
+  const bool opposite = (q.k & 2) != 0;
+  DoubleDouble sinT = odd ? cosR : sinR;
+  DoubleDouble cosT = odd ? Negate(sinR) : cosR;
+  if (opposite) {
+    sinT = Negate(sinT);
+    cosT = Negate(cosT);
+  }
+  constexpr DoubleDouble One = {1, 0};
+  DoubleDouble v;
+  switch (ratio) {
+    case Ratio::Tangent: v = Divide<Fma>(sinT, cosT); break;
+    case Ratio::Cotangent: v = Divide<Fma>(cosT, sinT); break;
+    case Ratio::Secant: v = Divide<Fma>(One, cosT); break;
+    case Ratio::Cosecant: v = Divide<Fma>(One, sinT); break;
+  }
+  return RoundsSafely(v, RatioError[static_cast<int>(ratio)], out);
 }
 
 // ln 2 / 64 in pieces of 40, 40 and 53 bits: k times the first two is exact

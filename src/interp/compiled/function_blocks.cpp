@@ -71,21 +71,45 @@ void ColumnKernel(int code, const FunctionBlock& block, InterpreterGlobals&) {
   }
 }
 
+// TAN, COT, SEC, CSC and the degree forms: where SEC's or CSC's
+// denominator is 0, DomainError's value 0 and code 2.
+template <Ratio R, Prepare P>
+void RatioKernel(int, const FunctionBlock& block, InterpreterGlobals&) {
+  std::array<double, Chunk> argument;
+  std::array<RatioValue, Chunk> ratio;
+  for (std::size_t start = 0; start < block.n; start += Chunk) {
+    const std::size_t count = std::min(Chunk, block.n - start);
+    std::uint8_t* errors = block.errors + start;
+    double* values = block.values + start;
+    for (std::size_t i = 0; i < count; ++i) argument[i] = P(block.arguments[start + i], errors[i]);
+    RatioBlock(R, argument.data(), ratio.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] = ratio[i].defined ? ratio[i].value : 0;
+      if (!ratio[i].defined) errors[i] = 2;
+    }
+  }
+}
+
 struct WiredFunction {
   std::string_view name;
   FunctionBlockKernel kernel;
 };
 
 // The functions whose value is one routine of the fast column forms applied
-// to the argument (after its domain test, clamp or conversion). TAN, COT, SEC
-// and CSC compute on with the extended sine and cosine, LOG, WP and the
-// hyperbolic functions with the extended logarithm and exponential: they stay
-// per sample.
+// to the argument (after its domain test, clamp or conversion). LOG, WP and
+// the hyperbolic functions compute on with the extended logarithm and
+// exponential: they stay per sample.
 constexpr WiredFunction Wired[] = {
     {"SIN", ColumnKernel<SineBlock, Unchanged>},
     {"COS", ColumnKernel<CosineBlock, Unchanged>},
     {"SINW", ColumnKernel<SineBlock, InRadians>},
     {"COSW", ColumnKernel<CosineBlock, InRadians>},
+    {"TAN", RatioKernel<Ratio::Tangent, Unchanged>},
+    {"COT", RatioKernel<Ratio::Cotangent, Unchanged>},
+    {"SEC", RatioKernel<Ratio::Secant, Unchanged>},
+    {"CSC", RatioKernel<Ratio::Cosecant, Unchanged>},
+    {"TANW", RatioKernel<Ratio::Tangent, InRadians>},
+    {"COTW", RatioKernel<Ratio::Cotangent, InRadians>},
     {"EXP", ColumnKernel<ExponentialBlock, ClampedExponent>},
     {"EHOCH", ColumnKernel<ExponentialBlock, ClampedExponent>},
     {"LN", ColumnKernel<LogarithmBlock, Unchanged>},

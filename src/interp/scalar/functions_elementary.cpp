@@ -105,29 +105,17 @@ double Abs(double t, InterpreterGlobals&) { return std::fabs(t); }
 double Sin(double t, InterpreterGlobals&) { return Sine(t); }
 double Cos(double t, InterpreterGlobals&) { return Cosine(t); }
 
-// A zero denominator skips the computation: the call's value stays 0.
-double Tan(double t, InterpreterGlobals&) {
-  if (ExtendedCosine(t) == 0) return 0;
-  return Stored(std::tan(Extended(t)));
+// TAN and COT are 0 where their denominator is 0; SEC and CSC fail there.
+template <Ratio R>
+double RatioOf(double t, InterpreterGlobals& g) {
+  const RatioValue r = TrigonometricRatio(R, t);
+  return r.defined ? r.value : DomainError(g);
 }
 
-double Cot(double t, InterpreterGlobals&) {
-  const Extended s = ExtendedSine(t);
-  if (s == 0) return 0;
-  return Stored(ExtendedCosine(t) / s);
-}
-
-double Sec(double t, InterpreterGlobals& g) {
-  const Extended c = ExtendedCosine(t);
-  if (c == 0) return DomainError(g);
-  return Stored(1 / c);
-}
-
-double Csc(double t, InterpreterGlobals& g) {
-  const Extended s = ExtendedSine(t);
-  if (s == 0) return DomainError(g);
-  return Stored(1 / s);
-}
+constexpr Computation Tan = RatioOf<Ratio::Tangent>;
+constexpr Computation Cot = RatioOf<Ratio::Cotangent>;
+constexpr Computation Sec = RatioOf<Ratio::Secant>;
+constexpr Computation Csc = RatioOf<Ratio::Cosecant>;
 
 // The angle in radians is stored before the function of it is taken, so
 // TANW(90) sees the double nearest pi/2, whose cosine is not 0.

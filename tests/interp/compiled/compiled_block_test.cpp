@@ -47,7 +47,8 @@ class ArithmeticGenerator {
 
   // The functions and powers that run through column kernels in blocks.
   std::string WiredFunction() {
-    static const char* const Names[] = {"SIN", "COS", "SINW", "COSW", "EXP", "EHOCH", "LN", "LG", "LD"};
+    static const char* const Names[] = {"SIN", "COS", "SINW", "COSW", "TAN", "COT", "SEC", "CSC",
+                                        "TANW", "COTW", "EXP", "EHOCH", "LN", "LG", "LD"};
     return Names[points_.Pick(static_cast<int>(std::size(Names)))];
   }
 
