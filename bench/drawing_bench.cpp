@@ -12,6 +12,7 @@
 
 #include "bench.h"
 #include "interp/fktint.h"
+#include "plot/drawing.h"
 #include "plot/platform.h"
 #include "plot/presets.h"
 #include "plot/tracer.h"
@@ -117,15 +118,9 @@ void DrawCulled(benchmark::State& state, std::size_t preset) {
 
 TraceSummary DrawWithoutWindow(const FieldValues& fields, const TraceOptions& options, QImage& image) {
   HeadlessPlatform platform(fields);
-  DrawContext context{.Window = platform, .Interpreter = Globals()};
-  context.OffscreenImage = QImage(755, 681, QImage::Format_RGB32);
-  context.OffscreenImage.fill(Qt::white);
-  context.RefreshInterval = platform.CounterFrequency() / 2;
-  context.LastRefresh = platform.ReadCounter();
-  SetUpViewport(context, -6, 6, {});
-  const TraceSummary summary = TraceCurves(context, options);
-  image = context.OffscreenImage;
-  return summary;
+  Drawing drawing = RunDrawing(platform, Globals(), {.Size = {755, 681}, .Options = options, .Axes = false});
+  image = std::move(drawing.Image);
+  return drawing.Trace;
 }
 
 void RegisterDrawingBenchmarks() {
