@@ -71,15 +71,10 @@ class Deflater {
   bool finished_ = false;
 };
 
-// PNG's scanline: filter type 0, then the samples.
-void AddScanline(Deflater& deflater, std::string& line, std::int32_t y, const PixelRows& image) {
-  deflater.Add(line, y + 1 == image.Height);
-}
-
 // Palette indices, the colours in the order they first appear; false beyond
 // 256 colours. Runs of one colour are the rule: the last index serves again.
 bool AddIndexedRows(const PixelRows& image, std::vector<std::uint32_t>& colours, Deflater& deflater) {
-  std::string line(1 + static_cast<std::size_t>(image.Width), '\0');
+  std::string line(1 + static_cast<std::size_t>(image.Width), '\0');  // filter type 0, then the samples
   std::uint32_t last = ~0u;  // no colour: alpha is masked off
   char index = 0;
   for (std::int32_t y = 0; y < image.Height; ++y) {
@@ -97,13 +92,13 @@ bool AddIndexedRows(const PixelRows& image, std::vector<std::uint32_t>& colours,
       }
       line[1 + static_cast<std::size_t>(x)] = index;
     }
-    AddScanline(deflater, line, y, image);
+    deflater.Add(line, y + 1 == image.Height);
   }
   return true;
 }
 
 void AddRgbRows(const PixelRows& image, Deflater& deflater) {
-  std::string line(1 + 3 * static_cast<std::size_t>(image.Width), '\0');
+  std::string line(1 + 3 * static_cast<std::size_t>(image.Width), '\0');  // filter type 0, then the samples
   for (std::int32_t y = 0; y < image.Height; ++y) {
     const std::uint32_t* row = Row(image, y);
     for (std::int32_t x = 0; x < image.Width; ++x) {
@@ -112,7 +107,7 @@ void AddRgbRows(const PixelRows& image, Deflater& deflater) {
       line[at + 1] = static_cast<char>(row[x] >> 8);
       line[at + 2] = static_cast<char>(row[x]);
     }
-    AddScanline(deflater, line, y, image);
+    deflater.Add(line, y + 1 == image.Height);
   }
 }
 
