@@ -50,7 +50,18 @@ namespace bounds {
 inline constexpr double SplitLimit = 0x1p995;
 inline constexpr double TinyLimit = 0x1p-900;
 
-inline bool Ordinary(double v) { return std::fabs(v) <= SplitLimit && std::fabs(v) >= TinyLimit; }
+// By the bits of |v|, whose order is that of the magnitudes: zero,
+// infinities and NaN fall outside.
+inline bool Ordinary(double v) {
+  constexpr auto Tiny = std::bit_cast<std::uint64_t>(TinyLimit);
+  constexpr auto Split = std::bit_cast<std::uint64_t>(SplitLimit);
+  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
+  return magnitude - Tiny <= Split - Tiny;
+}
+
+// Below(v) and Above(v) for a finite nonzero v, without their special cases.
+inline double NextDown(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + (v > 0 ? ~0ULL : 1)); }
+inline double NextUp(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + (v > 0 ? 1 : ~0ULL)); }
 
 // The bounds of an exact result v + e, where v is its rounding.
 inline Interval AroundRounded(double v, double e) {
@@ -84,25 +95,66 @@ inline Interval SumBounds(double a, double b) {
   return bounds::AroundRounded(s, e);
 }
 
-// Bounds of the exact a * b; 0 times an infinite end counts as 0.
-inline Interval ProductBounds(double a, double b) {
-  if (a == 0 || b == 0) return Point(0);
-  const double p = a * b;
-  if (std::isinf(a) || std::isinf(b)) return Point(p);
-  if (std::isinf(p)) return bounds::Overflowed(p);
-  if (!bounds::Ordinary(a) || !bounds::Ordinary(b) || !bounds::Ordinary(p)) return bounds::Widened(p);
-  return bounds::AroundRounded(p, bounds::ProductError(a, b, p));
+// One end of SumBounds(a, b), for the interval sum that needs no other: a
+// finite sum had finite terms, and is exact where it is 0.
+inline double SumLower(double a, double b) {
+  const double s = a + b;
+  if (!std::isfinite(s)) [[unlikely]] return SumBounds(a, b).Lo;
+  const double bb = s - a;
+  return (a - (s - bb)) + (b - bb) < 0 ? bounds::NextDown(s) : s;
+}
+inline double SumUpper(double a, double b) {
+  const double s = a + b;
+  if (!std::isfinite(s)) [[unlikely]] return SumBounds(a, b).Hi;
+  const double bb = s - a;
+  return (a - (s - bb)) + (b - bb) > 0 ? bounds::NextUp(s) : s;
 }
 
-inline Interval Add(Interval a, Interval b) { return Sane({SumBounds(a.Lo, b.Lo).Lo, SumBounds(a.Hi, b.Hi).Hi}); }
+namespace bounds {
+
+// Where factors and product are Ordinary, none is 0 or infinite.
+inline bool OrdinaryProduct(double a, double b, double p) { return Ordinary(a) && Ordinary(b) && Ordinary(p); }
+
+inline Interval UnusualProduct(double a, double b, double p) {
+  if (a == 0 || b == 0) return Point(0);
+  if (std::isinf(a) || std::isinf(b)) return Point(p);
+  if (std::isinf(p)) return Overflowed(p);
+  return Widened(p);
+}
+
+}  // namespace bounds
+
+// Bounds of the exact a * b; 0 times an infinite end counts as 0.
+inline Interval ProductBounds(double a, double b) {
+  const double p = a * b;
+  if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p);
+  const double e = bounds::ProductError(a, b, p);
+  if (e > 0) return {p, bounds::NextUp(p)};
+  if (e < 0) return {bounds::NextDown(p), p};
+  return {p, p};
+}
+
+// One end of ProductBounds(a, b).
+inline double ProductLower(double a, double b) {
+  const double p = a * b;
+  if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p).Lo;
+  return bounds::ProductError(a, b, p) < 0 ? bounds::NextDown(p) : p;
+}
+inline double ProductUpper(double a, double b) {
+  const double p = a * b;
+  if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p).Hi;
+  return bounds::ProductError(a, b, p) > 0 ? bounds::NextUp(p) : p;
+}
+
+inline Interval Add(Interval a, Interval b) { return Sane({SumLower(a.Lo, b.Lo), SumUpper(a.Hi, b.Hi)}); }
 inline Interval Subtract(Interval a, Interval b) { return Add(a, {-b.Hi, -b.Lo}); }
 
 // Where neither factor changes sign, two end products are the extremes.
 inline Interval Multiply(Interval a, Interval b) {
-  if (a.Lo >= 0 && b.Lo >= 0) return Sane({ProductBounds(a.Lo, b.Lo).Lo, ProductBounds(a.Hi, b.Hi).Hi});
-  if (a.Hi <= 0 && b.Hi <= 0) return Sane({ProductBounds(a.Hi, b.Hi).Lo, ProductBounds(a.Lo, b.Lo).Hi});
-  if (a.Lo >= 0 && b.Hi <= 0) return Sane({ProductBounds(a.Hi, b.Lo).Lo, ProductBounds(a.Lo, b.Hi).Hi});
-  if (a.Hi <= 0 && b.Lo >= 0) return Sane({ProductBounds(a.Lo, b.Hi).Lo, ProductBounds(a.Hi, b.Lo).Hi});
+  if (a.Lo >= 0 && b.Lo >= 0) return Sane({ProductLower(a.Lo, b.Lo), ProductUpper(a.Hi, b.Hi)});
+  if (a.Hi <= 0 && b.Hi <= 0) return Sane({ProductLower(a.Hi, b.Hi), ProductUpper(a.Lo, b.Lo)});
+  if (a.Lo >= 0 && b.Hi <= 0) return Sane({ProductLower(a.Hi, b.Lo), ProductUpper(a.Lo, b.Hi)});
+  if (a.Hi <= 0 && b.Lo >= 0) return Sane({ProductLower(a.Lo, b.Hi), ProductUpper(a.Hi, b.Lo)});
   const Interval p[] = {ProductBounds(a.Lo, b.Lo), ProductBounds(a.Lo, b.Hi), ProductBounds(a.Hi, b.Lo),
                         ProductBounds(a.Hi, b.Hi)};
   Interval r = p[0];
@@ -112,11 +164,9 @@ inline Interval Multiply(Interval a, Interval b) {
 
 // The square as one operation: tight when the interval holds 0.
 inline Interval Square(Interval a) {
-  const Interval lo = ProductBounds(a.Lo, a.Lo);
-  const Interval hi = ProductBounds(a.Hi, a.Hi);
-  if (a.Lo >= 0) return {lo.Lo, hi.Hi};
-  if (a.Hi <= 0) return {hi.Lo, lo.Hi};
-  return {0, std::max(lo.Hi, hi.Hi)};
+  if (a.Lo >= 0) return {ProductLower(a.Lo, a.Lo), ProductUpper(a.Hi, a.Hi)};
+  if (a.Hi <= 0) return {ProductLower(a.Hi, a.Hi), ProductUpper(a.Lo, a.Lo)};
+  return {0, std::max(ProductUpper(a.Lo, a.Lo), ProductUpper(a.Hi, a.Hi))};
 }
 
 }  // namespace orvana::interval
