@@ -153,22 +153,26 @@ class Summary {
                 Median(speedUps), *std::min_element(speedUps.begin(), speedUps.end()));
   }
 
-  // Fresh processes, one thread and two in turn.
+  // Fresh processes, one thread, two and one again in turn.
   void PrintFirstDrawings() {
-    int measured = 0, slower = 0;
+    int measured = 0, slower = 0, againSlower = 0;
     for (const auto& [name, two] : seconds_) {
       if (!name.starts_with("first_drawing/")) continue;
       const std::string key = name.substr(14);
       const double one = counters_.at(name + "#one_thread_ms");
+      const double again = counters_.at(name + "#one_thread_again_ms");
       const std::string label = key == "constant" ? "the constant 1" : std::string(Presets[std::stoul(key)].Name);
       if (measured++ == 0) std::printf("\nFirst drawing of a fresh process, 755 x 681 (ms):\n");
       slower += two * 1e3 > one;
-      std::printf("%-30.30s one thread %7.3f, two %7.3f, two / one %.2f%s\n", label.c_str(), one, two * 1e3,
-                  two * 1e3 / one, two * 1e3 > one ? " (slower)" : "");
+      againSlower += again > one;
+      std::printf("%-30.30s one thread %7.3f, two %7.3f, one again %7.3f, two / one %.2f%s, again / one %.2f\n",
+                  label.c_str(), one, two * 1e3, again, two * 1e3 / one, two * 1e3 > one ? " (slower)" : "",
+                  again / one);
     }
     if (measured > 0)
-      std::printf("two threads slower than one on %d of %d (target 0); the constant on two: target <= 0.5 ms\n",
-                  slower, measured);
+      std::printf("two threads slower than one on %d of %d (target 0); one thread slower than itself on %d; "
+                  "the constant on two: target <= 0.5 ms\n",
+                  slower, measured, againSlower);
   }
 
   // Skipped unless the muparser-on-every-core benchmarks ran.

@@ -81,19 +81,23 @@ namespace {
 // machine now and then stops a process for longer than the whole drawing.
 constexpr int FirstDrawingRuns = 7;
 
-// The first drawing as orvana-cli render makes it, on one thread and on two
-// in turn, each in a fresh process: the time is the two-thread drawing's,
-// the counter "one_thread_ms" that of the other.
+// The first drawing as orvana-cli render makes it, on one thread, on two and
+// on one again in turn, each in a fresh process: the time is the two-thread
+// drawing's, the counters "one_thread_ms" and "one_thread_again_ms" those of
+// the others. One thread against itself shows how far two equal drawings
+// differ on this machine.
 void FirstDrawing(benchmark::State& state, const std::string& equation) {
-  std::vector<double> one, two;
+  std::vector<double> one, two, again;
   for (auto _ : state) {
     for (int run = 0; run < FirstDrawingRuns; ++run) {
       one.push_back(FirstDrawingMs(equation, 1));
       two.push_back(FirstDrawingMs(equation, 2));
+      again.push_back(FirstDrawingMs(equation, 1));
     }
     state.SetIterationTime(Median(two) * 1e-3);
   }
   state.counters["one_thread_ms"] = Median(one);
+  state.counters["one_thread_again_ms"] = Median(again);
 }
 
 }  // namespace

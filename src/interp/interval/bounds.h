@@ -73,13 +73,20 @@ inline Interval AroundRounded(double v, double e) {
 inline Interval Overflowed(double v) { return v > 0 ? Interval{DBL_MAX, Infinity} : Interval{-Infinity, -DBL_MAX}; }
 inline Interval Widened(double v) { return {Below(v), Above(v)}; }
 
-// The rounding error of p = a * b (Dekker), for Ordinary operands and product.
-inline double ProductError(double a, double b, double p) {
-  constexpr double Splitter = 134217729.0;  // 2^27 + 1
-  const double ca = Splitter * a, cb = Splitter * b;
-  const double ah = ca - (ca - a), bh = cb - (cb - b);
-  const double al = a - ah, bl = b - bh;
-  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+// The rounding error of p = a * b, for Ordinary operands and product: by
+// Dekker's splitting, or with one fused multiply-add where the processor
+// has it. Both are exact there, so no bound depends on which was taken.
+template <bool Fused = false>
+[[gnu::always_inline]] inline double ProductError(double a, double b, double p) {
+  if constexpr (Fused) {
+    return __builtin_fma(a, b, -p);
+  } else {
+    constexpr double Splitter = 134217729.0;  // 2^27 + 1
+    const double ca = Splitter * a, cb = Splitter * b;
+    const double ah = ca - (ca - a), bh = cb - (cb - b);
+    const double al = a - ah, bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
 }
 
 }  // namespace bounds
@@ -125,48 +132,68 @@ inline Interval UnusualProduct(double a, double b, double p) {
 }  // namespace bounds
 
 // Bounds of the exact a * b; 0 times an infinite end counts as 0.
+template <bool Fused>
 inline Interval ProductBounds(double a, double b) {
   const double p = a * b;
   if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p);
-  const double e = bounds::ProductError(a, b, p);
+  const double e = bounds::ProductError<Fused>(a, b, p);
   if (e > 0) return {p, bounds::NextUp(p)};
   if (e < 0) return {bounds::NextDown(p), p};
   return {p, p};
 }
 
 // One end of ProductBounds(a, b).
+template <bool Fused>
 inline double ProductLower(double a, double b) {
   const double p = a * b;
   if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p).Lo;
-  return bounds::ProductError(a, b, p) < 0 ? bounds::NextDown(p) : p;
+  return bounds::ProductError<Fused>(a, b, p) < 0 ? bounds::NextDown(p) : p;
 }
+template <bool Fused>
 inline double ProductUpper(double a, double b) {
   const double p = a * b;
   if (!bounds::OrdinaryProduct(a, b, p)) [[unlikely]] return bounds::UnusualProduct(a, b, p).Hi;
-  return bounds::ProductError(a, b, p) > 0 ? bounds::NextUp(p) : p;
+  return bounds::ProductError<Fused>(a, b, p) > 0 ? bounds::NextUp(p) : p;
 }
 
 inline Interval Add(Interval a, Interval b) { return Sane({SumLower(a.Lo, b.Lo), SumUpper(a.Hi, b.Hi)}); }
 inline Interval Subtract(Interval a, Interval b) { return Add(a, {-b.Hi, -b.Lo}); }
 
+namespace bounds {
+
 // Where neither factor changes sign, two end products are the extremes.
+template <bool Fused>
 inline Interval Multiply(Interval a, Interval b) {
-  if (a.Lo >= 0 && b.Lo >= 0) return Sane({ProductLower(a.Lo, b.Lo), ProductUpper(a.Hi, b.Hi)});
-  if (a.Hi <= 0 && b.Hi <= 0) return Sane({ProductLower(a.Hi, b.Hi), ProductUpper(a.Lo, b.Lo)});
-  if (a.Lo >= 0 && b.Hi <= 0) return Sane({ProductLower(a.Hi, b.Lo), ProductUpper(a.Lo, b.Hi)});
-  if (a.Hi <= 0 && b.Lo >= 0) return Sane({ProductLower(a.Lo, b.Hi), ProductUpper(a.Hi, b.Lo)});
-  const Interval p[] = {ProductBounds(a.Lo, b.Lo), ProductBounds(a.Lo, b.Hi), ProductBounds(a.Hi, b.Lo),
-                        ProductBounds(a.Hi, b.Hi)};
+  if (a.Lo >= 0 && b.Lo >= 0) return Sane({ProductLower<Fused>(a.Lo, b.Lo), ProductUpper<Fused>(a.Hi, b.Hi)});
+  if (a.Hi <= 0 && b.Hi <= 0) return Sane({ProductLower<Fused>(a.Hi, b.Hi), ProductUpper<Fused>(a.Lo, b.Lo)});
+  if (a.Lo >= 0 && b.Hi <= 0) return Sane({ProductLower<Fused>(a.Hi, b.Lo), ProductUpper<Fused>(a.Lo, b.Hi)});
+  if (a.Hi <= 0 && b.Lo >= 0) return Sane({ProductLower<Fused>(a.Lo, b.Hi), ProductUpper<Fused>(a.Hi, b.Lo)});
+  const Interval p[] = {ProductBounds<Fused>(a.Lo, b.Lo), ProductBounds<Fused>(a.Lo, b.Hi),
+                        ProductBounds<Fused>(a.Hi, b.Lo), ProductBounds<Fused>(a.Hi, b.Hi)};
   Interval r = p[0];
   for (const Interval& q : p) r = Join(r, q);
   return Sane(r);
 }
 
 // The square as one operation: tight when the interval holds 0.
+template <bool Fused>
 inline Interval Square(Interval a) {
-  if (a.Lo >= 0) return {ProductLower(a.Lo, a.Lo), ProductUpper(a.Hi, a.Hi)};
-  if (a.Hi <= 0) return {ProductLower(a.Hi, a.Hi), ProductUpper(a.Lo, a.Lo)};
-  return {0, std::max(ProductUpper(a.Lo, a.Lo), ProductUpper(a.Hi, a.Hi))};
+  if (a.Lo >= 0) return {ProductLower<Fused>(a.Lo, a.Lo), ProductUpper<Fused>(a.Hi, a.Hi)};
+  if (a.Hi <= 0) return {ProductLower<Fused>(a.Hi, a.Hi), ProductUpper<Fused>(a.Lo, a.Lo)};
+  return {0, std::max(ProductUpper<Fused>(a.Lo, a.Lo), ProductUpper<Fused>(a.Hi, a.Hi))};
 }
+
+// The processor has fused multiply-adds; false until set at start-up, which
+// only costs time.
+extern const bool FusedErrors;
+Interval FusedMultiply(Interval a, Interval b);
+Interval FusedSquare(Interval a);
+
+}  // namespace bounds
+
+inline Interval Multiply(Interval a, Interval b) {
+  return bounds::FusedErrors ? bounds::FusedMultiply(a, b) : bounds::Multiply<false>(a, b);
+}
+inline Interval Square(Interval a) { return bounds::FusedErrors ? bounds::FusedSquare(a) : bounds::Square<false>(a); }
 
 }  // namespace orvana::interval
