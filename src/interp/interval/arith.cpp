@@ -192,7 +192,15 @@ Wide operator+(Wide a, Wide b) { return {Down(a.Lo + b.Lo), Up(a.Hi + b.Hi)}; }
 Wide operator-(Wide a) { return {-a.Hi, -a.Lo}; }
 Wide operator-(Wide a, Wide b) { return a + (-b); }
 
+// Where both factors are ordered and keep their signs, two end products are
+// the extremes: Times is monotone in each factor.
 Wide operator*(Wide a, Wide b) {
+  if (a.Lo <= a.Hi && b.Lo <= b.Hi) {
+    if (a.Lo >= 0 && b.Lo >= 0) return {Down(Times(a.Lo, b.Lo)), Up(Times(a.Hi, b.Hi))};
+    if (a.Hi <= 0 && b.Hi <= 0) return {Down(Times(a.Hi, b.Hi)), Up(Times(a.Lo, b.Lo))};
+    if (a.Lo >= 0 && b.Hi <= 0) return {Down(Times(a.Hi, b.Lo)), Up(Times(a.Lo, b.Hi))};
+    if (a.Hi <= 0 && b.Lo >= 0) return {Down(Times(a.Lo, b.Hi)), Up(Times(a.Hi, b.Lo))};
+  }
   const Extended p[] = {Times(a.Lo, b.Lo), Times(a.Lo, b.Hi), Times(a.Hi, b.Lo), Times(a.Hi, b.Hi)};
   return {Down(*std::min_element(p, p + 4)), Up(*std::max_element(p, p + 4))};
 }
