@@ -11,10 +11,13 @@ using Clock = std::chrono::steady_clock;
 
 // The pace is judged after this long. Sharing pays when a line takes longer
 // than handing it between the cores, and the lines left would keep the
-// calling thread alone busier than waking a sleeping worker costs.
+// calling thread alone busy for longer than sharing them costs it: waking
+// the worker, its cold caches, the records crossing between the cores. On a
+// shared machine that came to 100 to 200 us a pass; passes with less left
+// lost by sharing.
 constexpr auto PaceAfter = std::chrono::microseconds(20);
 constexpr auto HandOverCost = std::chrono::microseconds(1);
-constexpr auto WakeCost = std::chrono::microseconds(50);
+constexpr auto SharingCost = std::chrono::microseconds(400);
 // How long a thread waits for a line, or a worker for the next pass, before
 // it sleeps: the passes of a family follow each other within microseconds.
 constexpr auto LineSpin = std::chrono::microseconds(50);
@@ -234,7 +237,7 @@ bool Pace::SharingPays(std::int32_t done) {
   }
   const Clock::duration elapsed = Clock::now() - start_;
   const std::int32_t timed = done - 1;
-  return elapsed >= PaceAfter && elapsed / timed > HandOverCost && elapsed * (lines_ - done) / timed > WakeCost;
+  return elapsed >= PaceAfter && elapsed / timed > HandOverCost && elapsed * (lines_ - done) / timed > SharingCost;
 }
 
 int DrawingThreads(int requested) {
