@@ -368,11 +368,12 @@ void RunRender(RenderOptions options) {
   // The drawing's threads ready themselves while Qt starts.
   PrepareDrawings(size);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int argc = 1;
-  char name[] = "orvana-cli";
-  char* argv[] = {name, nullptr};
+  static int argc = 1;
+  static char name[] = "orvana-cli";
+  static char* argv[] = {name, nullptr};
   QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
-  QGuiApplication application(argc, argv);
+  // Never torn down: the program ends without it (main).
+  static QGuiApplication application(argc, argv);
 
   // "elapsed_ms" is the drawing's time, not the process's first font lookup.
   if (fontConfiguration.joinable()) fontConfiguration.join();
