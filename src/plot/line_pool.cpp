@@ -9,13 +9,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The pace is judged after this long. Sharing pays when a line takes longer
-// than handing it between the cores, and the lines left would keep the
-// calling thread alone busy for longer than sharing them costs it: waking
-// the worker, its cold caches, the records crossing between the cores. On a
-// shared machine that came to 100 to 200 us a pass; passes with less left
-// lost by sharing.
-constexpr auto PaceAfter = std::chrono::microseconds(20);
+// The pace is judged after this long: the first lines of a pass find cold
+// caches, and judged on a few of them a pass of half a millisecond looked
+// long. Sharing pays when a line takes longer than handing it between the
+// cores, and the lines left would keep the calling thread alone busy for
+// longer than sharing them costs it: waking the worker, its cold caches,
+// the records crossing between the cores. On a shared machine that came to
+// 100 to 200 us a pass; passes with less left lost by sharing.
+constexpr auto PaceAfter = std::chrono::microseconds(100);
 constexpr auto HandOverCost = std::chrono::microseconds(1);
 constexpr auto SharingCost = std::chrono::microseconds(400);
 // How long a thread waits for a line, or a worker for the next pass, before
