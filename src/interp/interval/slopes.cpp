@@ -218,10 +218,27 @@ Slope ClampedSlope(const Slope& s, const Enclosed& v) {
   return {Join(s.X, Point(0)), Join(s.Q, Point(0)), s.Error, true};
 }
 
-Interval Centred(Interval atCentre, const Slope& s, Interval x, double cx, Interval q, double cq) {
-  const Interval spread = Add(Multiply(s.X, Subtract(x, Point(cx))), Multiply(s.Q, Subtract(q, Point(cq))));
+namespace {
+
+template <bool Fused>
+Interval CentredBy(Interval atCentre, const Slope& s, Interval x, double cx, Interval q, double cq) {
+  const Interval spread = Add(bounds::Multiply<Fused>(s.X, Subtract(x, Point(cx))),
+                              bounds::Multiply<Fused>(s.Q, Subtract(q, Point(cq))));
   const Interval v = Add(atCentre, spread);
   return Sane({Below(v.Lo - s.Error), Above(v.Hi + s.Error)});
+}
+
+// The verified drawing's innermost step: its products are fused here, not
+// called one by one.
+[[gnu::target("fma"), gnu::flatten]] Interval FusedCentred(Interval atCentre, const Slope& s, Interval x, double cx,
+                                                          Interval q, double cq) {
+  return CentredBy<true>(atCentre, s, x, cx, q, cq);
+}
+
+}  // namespace
+
+Interval Centred(Interval atCentre, const Slope& s, Interval x, double cx, Interval q, double cq) {
+  return bounds::FusedErrors ? FusedCentred(atCentre, s, x, cx, q, cq) : CentredBy<false>(atCentre, s, x, cx, q, cq);
 }
 
 }  // namespace orvana::interval
