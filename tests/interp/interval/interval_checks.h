@@ -89,8 +89,11 @@ inline bool HoldsJump(const IntervalExpression& enclosed, const CompiledExpressi
                       double bq, double p, const UserFunctionTexts& users = UserTexts) {
   double s = 0;
   double t = 1;
-  auto x = [&](double u) { return ax + u * (bx - ax); };
-  auto q = [&](double u) { return aq + u * (bq - aq); };
+  // A side that is one infinite point stays that point: -inf + u * NaN would
+  // leave the box.
+  auto along = [](double a, double b, double u) { return a == b ? a : a + u * (b - a); };
+  auto x = [&](double u) { return along(ax, bx, u); };
+  auto q = [&](double u) { return along(aq, bq, u); };
   bool interrupted = false;
   auto at = [&](double u) {
     const Computed v = Compute(f, x(u), q(u), p, users);
