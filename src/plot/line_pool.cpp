@@ -15,7 +15,8 @@ using Clock = std::chrono::steady_clock;
 // cores, and the lines left would keep the calling thread alone busy for
 // longer than sharing them costs it: waking the worker, its cold caches,
 // the records crossing between the cores. On a shared machine that came to
-// 100 to 200 us a pass; passes with less left lost by sharing.
+// 100 to 200 us a pass: a second thread saves half of what is left, so less
+// than 400 us left is not worth it.
 constexpr auto PaceAfter = std::chrono::microseconds(100);
 constexpr auto HandOverCost = std::chrono::microseconds(1);
 constexpr auto SharingCost = std::chrono::microseconds(400);

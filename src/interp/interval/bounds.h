@@ -60,8 +60,11 @@ inline bool Ordinary(double v) {
 }
 
 // Below(v) and Above(v) for a finite nonzero v, without their special cases.
-inline double NextDown(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + (v > 0 ? ~0ULL : 1)); }
-inline double NextUp(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + (v > 0 ? 1 : ~0ULL)); }
+inline double Neighbour(double v, std::uint64_t step) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + step);
+}
+inline double NextDown(double v) { return Neighbour(v, v > 0 ? ~0ULL : 1); }
+inline double NextUp(double v) { return Neighbour(v, v > 0 ? 1 : ~0ULL); }
 
 // The bounds of an exact result v + e, where v is its rounding.
 inline Interval AroundRounded(double v, double e) {
