@@ -16,6 +16,8 @@
 #include "elementary/columns.h"
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/fast_or_extended.h"
+#include "elementary/hyperbolic.h"
 #include "elementary/sine_cosine.h"
 #include "interp/compiled.h"
 #include "muparser_translation.h"
@@ -339,6 +341,49 @@ void CheckColumns(const PresetCase& p) {
   }
 }
 
+// --- Hyperbolic functions -------------------------------------------------
+
+// Y-SINH(X), Y-COSH(X) and TANH of X-Y: each against its extended formula.
+struct HyperbolicCase {
+  const char* name;
+  Hyperbolic function;
+};
+
+const HyperbolicCase HyperbolicCases[] = {
+    {"sinh", Hyperbolic::Sine},
+    {"cosh", Hyperbolic::Cosine},
+    {"tanh", Hyperbolic::Tangent},
+};
+
+std::vector<double> HyperbolicArguments(Hyperbolic function) {
+  const Grid& g = Points();
+  std::vector<double> in(Count());
+  for (std::size_t i = 0; i < in.size(); ++i)
+    in[i] = function == Hyperbolic::Tangent ? Stored(Extended(g.x[i]) - g.y[i]) : g.x[i];
+  return in;
+}
+
+template <double (*Routine)(double, Hyperbolic)>
+void HyperbolicRoutine(benchmark::State& state, HyperbolicCase c) {
+  const std::vector<double> in = HyperbolicArguments(c.function);
+  std::vector<double> out(in.size());
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = Routine(in[i], c.function);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+double HyperbolicFast(double t, Hyperbolic function) { return HyperbolicFunction(function, t); }
+
+void CheckHyperbolic(const HyperbolicCase& c) {
+  for (const double t : HyperbolicArguments(c.function)) {
+    if (!SameBits(HyperbolicFast(t, c.function), forms::Hyperbolic::Rounded(t, c.function))) {
+      std::fprintf(stderr, "fast %s differs at %a\n", c.name, t);
+      std::exit(1);
+    }
+  }
+}
+
 double NanosecondsPerItem(const std::map<std::string, double>& seconds, const std::string& name) {
   const auto it = seconds.find(name);
   return it == seconds.end() ? 0 : it->second * 1e9 / static_cast<double>(Count());
@@ -367,6 +412,12 @@ void RegisterFastMathBenchmarks() {
     add(base + "blocks", PresetBlocks, p);
     if (p.steps != nullptr) add(base + "columns", PresetColumns, p);
     if (const auto translated = ToMuparser(p.equation)) add(base + "muparser", PresetMuparser, *translated);
+  }
+  for (const HyperbolicCase& c : HyperbolicCases) {
+    CheckHyperbolic(c);
+    const std::string base = std::string("fastmath/") + c.name + "/";
+    add(base + "extended", HyperbolicRoutine<forms::Hyperbolic::Rounded>, c);
+    add(base + "scalar", HyperbolicRoutine<HyperbolicFast>, c);
   }
 }
 
@@ -398,6 +449,14 @@ void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
                 "%.2f\n",
                 p.name, compiled, blocks, columns, muparser, compiled / muparser, blocks / muparser,
                 columns / muparser);
+  }
+  std::printf("\nHyperbolic functions (ns per value): extended formula, fast path\n");
+  for (const HyperbolicCase& c : HyperbolicCases) {
+    const std::string base = std::string("fastmath/") + c.name + "/";
+    const double extended = NanosecondsPerItem(seconds, base + "extended");
+    const double scalar = NanosecondsPerItem(seconds, base + "scalar");
+    if (extended == 0 || scalar == 0) continue;
+    std::printf("%-12s %9.1f %9.1f   ext/scl %.2f\n", c.name, extended, scalar, extended / scalar);
   }
 }
 

@@ -10,7 +10,9 @@
 
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/hyperbolic.h"
 #include "elementary/kernels/fused.h"
+#include "elementary/kernels/hyperbolic.h"
 #include "elementary/kernels/kernels.h"
 #include "elementary/sine_cosine.h"
 
@@ -132,6 +134,25 @@ struct PowerOfPositive {
     const Extended y = Extended(exponent) * std::log(Extended(x));
     if (std::fabs(y) > bound) return {0, true};
     return {Stored(std::exp(y)), false};
+  }
+};
+
+struct Hyperbolic {
+  static bool Plain(double t, orvana::Hyperbolic function, double& out) {
+    return fast::HyperbolicKernel<false>(t, function, out);
+  }
+  static bool Fused(double t, orvana::Hyperbolic function, double& out) {
+    return fast::FusedHyperbolic(t, function, out);
+  }
+  static double Rounded(double t, orvana::Hyperbolic function) {
+    const Extended up = std::exp(Extended(t));
+    const Extended down = std::exp(-Extended(t));
+    switch (function) {
+      case orvana::Hyperbolic::Sine: return Stored((up - down) / 2);
+      case orvana::Hyperbolic::Cosine: return Stored((up + down) / 2);
+      case orvana::Hyperbolic::Tangent: return Stored((up - down) / (up + down));
+    }
+    return 0;
   }
 };
 

@@ -29,7 +29,9 @@
 #include "elementary/columns.h"
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/hyperbolic.h"
 #include "elementary/kernels/fused.h"
+#include "elementary/kernels/hyperbolic.h"
 #include "elementary/kernels/kernels.h"
 #include "elementary/sine_cosine.h"
 
@@ -250,9 +252,16 @@ using Shape = double (*)(double);
 double AsIs(double t) { return t; }
 double ClampedTo50(double t) { return std::clamp(t, -50.0, 50.0); }
 double Positive(double t) { return std::fabs(t); }
+// SINH, COSH and TANH see |t| < 50 only: beyond, their callers give the
+// overflow value.
+double Below50(double t) { return std::fmod(t, 50); }
+
+// The arguments besides the plain drawing ones.
+using Draw = double (*)(Arguments&, const std::vector<double>& edges, double low, double high);
 
 bool CheckFunction(const char* name, const Candidate& c, Reference reference, const std::vector<double>& edges,
-                   double low, double high, Shape shape, long count, std::uint64_t seed) {
+                   double low, double high, Shape shape, long count, std::uint64_t seed,
+                   Draw draw = DrawingArgument) {
   Tally tally{name};
   Arguments a(seed);
   std::vector<double> block;
@@ -265,7 +274,7 @@ bool CheckFunction(const char* name, const Candidate& c, Reference reference, co
       drawing = true;
       t = shape(kind < 4 ? a.Uniform(low, high) : a.GridExpression());
     } else {
-      t = DrawingArgument(a, edges, low, high);
+      t = draw(a, edges, low, high);
     }
     CheckOne(tally, c, t, reference(t), drawing);
     block.push_back(t);
@@ -459,6 +468,40 @@ double RoundedCsc(double t) {
 constexpr Extended LgFactor = 0.4342944819033L;
 double RoundedLg(double t) { return static_cast<double>(std::log(Extended(t)) * LgFactor); }
 
+// SINH, COSH and TANH as the language computed them before their kernel.
+double RoundedSinh(double t) { return static_cast<double>((std::exp(Extended(t)) - std::exp(-Extended(t))) / 2); }
+double RoundedCosh(double t) { return static_cast<double>((std::exp(Extended(t)) + std::exp(-Extended(t))) / 2); }
+double RoundedTanh(double t) {
+  const Extended up = std::exp(Extended(t));
+  const Extended down = std::exp(-Extended(t));
+  return static_cast<double>((up - down) / (up + down));
+}
+
+// Full-precision arguments at every exponent up to 2^6, near 0 around the
+// cancellation limit, near the edges, ±50 exactly, the special values, and
+// the general mix.
+double HyperbolicArgument(Arguments& a, const std::vector<double>& edges, double low, double high) {
+  switch (a.Integer(0, 5)) {
+    case 0: return a.AnyScale(-1074, 6);
+    case 1: return a.AnyScale(-30, -2);
+    case 2: return a.NearEdge(edges);
+    case 3: return a.Special();
+    case 4: return a.Coin() ? fast::HyperbolicLimit : -fast::HyperbolicLimit;
+    default: return DrawingArgument(a, edges, low, high);
+  }
+}
+
+template <Hyperbolic F>
+Candidate HyperbolicCandidate() {
+  return {[](double t) { return HyperbolicFunction(F, t); },
+          [](double t, double& o) { return fast::HyperbolicKernel<false>(t, F, o); },
+          [](double t, double& o) { return fast::FusedHyperbolic(t, F, o); },
+          [](const double* in, double* out, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) out[i] = HyperbolicFunction(F, in[i]);
+          },
+          {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -469,6 +512,10 @@ int main(int argc, char** argv) {
 
   const std::vector<double> sineEdges = {fast::SineCosineLimit, 0x1p-900, 0x1p-30, 0x1p63, 0x1p53};
   const std::vector<double> expEdges = {fast::ExponentLimit, 50, 0x1p-1000, 709.78, 745.13};
+  // TANH: near 19.06 its value passes 1 - 2^-54, from 22.18 on up + down
+  // absorbs down.
+  const std::vector<double> hyperbolicEdges = {fast::HyperbolicLimit, fast::CancellationLimit, 19.06, 22.18,
+                                               fast::ExponentLimit};
   const std::vector<double> logEdges = {0x1p-1000, 0x1p1000, 1, 2, 0.75, 1.5, 0x1p-1022};
   const fast::DoubleDouble lg = {static_cast<double>(LgFactor),
                                  static_cast<double>(LgFactor - static_cast<double>(LgFactor))};
@@ -516,6 +563,18 @@ int main(int argc, char** argv) {
       [&] {
         return CheckFunction("cosecant", RatioCandidate<Ratio::Cosecant>(), RoundedCsc, sineEdges, -100, 100, AsIs,
                              count, 10);
+      },
+      [&] {
+        return CheckFunction("hyperbolic sine", HyperbolicCandidate<Hyperbolic::Sine>(), RoundedSinh, hyperbolicEdges,
+                             -20, 20, Below50, count, 11, HyperbolicArgument);
+      },
+      [&] {
+        return CheckFunction("hyperbolic cosine", HyperbolicCandidate<Hyperbolic::Cosine>(), RoundedCosh,
+                             hyperbolicEdges, -20, 20, Below50, count, 12, HyperbolicArgument);
+      },
+      [&] {
+        return CheckFunction("hyperbolic tangent", HyperbolicCandidate<Hyperbolic::Tangent>(), RoundedTanh,
+                             hyperbolicEdges, -20, 20, Below50, count, 13, HyperbolicArgument);
       },
   };
   const auto [first, last] = CheckRange(argc, argv, std::size(checks));

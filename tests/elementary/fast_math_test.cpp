@@ -13,6 +13,7 @@
 #include "elementary/columns.h"
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/hyperbolic.h"
 #include "elementary/sine_cosine.h"
 
 namespace orvana {
@@ -67,6 +68,17 @@ const std::vector<Routine>& Routines() {
        [](double t) { return double(1 / ExtendedSine(t)); }, nullptr},
       {"power", [](double t) { return PowerOfPositive(t, 0.7, 16).value; },
        [](double t) { return double(std::exp(Extended(0.7) * std::log(Extended(t)))); }, nullptr},
+      {"hyperbolic sine", [](double t) { return HyperbolicFunction(Hyperbolic::Sine, t); },
+       [](double t) { return double((std::exp(Extended(t)) - std::exp(-Extended(t))) / 2); }, nullptr},
+      {"hyperbolic cosine", [](double t) { return HyperbolicFunction(Hyperbolic::Cosine, t); },
+       [](double t) { return double((std::exp(Extended(t)) + std::exp(-Extended(t))) / 2); }, nullptr},
+      {"hyperbolic tangent", [](double t) { return HyperbolicFunction(Hyperbolic::Tangent, t); },
+       [](double t) {
+         const Extended up = std::exp(Extended(t));
+         const Extended down = std::exp(-Extended(t));
+         return double((up - down) / (up + down));
+       },
+       nullptr},
   };
   return routines;
 }

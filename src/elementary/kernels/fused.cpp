@@ -1,5 +1,6 @@
 #include "elementary/kernels/fused.h"
 
+#include "elementary/kernels/hyperbolic.h"
 #include "elementary/kernels/kernels.h"
 
 namespace orvana::fast {
@@ -28,6 +29,10 @@ bool FusedKernelsAvailable() {
 [[gnu::target("avx2,fma"), gnu::flatten]] bool FusedPower(double x, double exponent, double bound, double& out,
                                                           bool& beyond) {
   return PowerOfPositive<true>(x, exponent, bound, out, beyond);
+}
+
+[[gnu::target("avx2,fma"), gnu::flatten]] bool FusedHyperbolic(double t, Hyperbolic function, double& out) {
+  return HyperbolicKernel<true>(t, function, out);
 }
 
 }  // namespace orvana::fast

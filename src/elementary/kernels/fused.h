@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "elementary/hyperbolic.h"
 #include "elementary/kernels/double_double.h"
 #include "elementary/sine_cosine.h"
 
@@ -29,5 +30,8 @@ std::size_t LogarithmLanes(const double* in, double* out, std::size_t n, bool* f
 // PowerOfPositive per element; out[i] is 0 where beyond[i].
 std::size_t PowerLanes(const double* x, const double* exponent, double bound, double* out, bool* beyond,
                        std::size_t n, bool* fallback);
+
+// Call only where FusedKernelsAvailable().
+bool FusedHyperbolic(double t, Hyperbolic function, double& out);
 
 }  // namespace orvana::fast

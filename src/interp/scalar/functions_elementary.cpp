@@ -9,6 +9,7 @@
 
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/hyperbolic.h"
 #include "elementary/sine_cosine.h"
 #include "interp/scalar/function_table.h"
 
@@ -177,7 +178,7 @@ double Sinh(double t, InterpreterGlobals& g) {
     g.EvalError = 2;
     return OverflowLimit;
   }
-  return Stored((std::exp(Extended(t)) - std::exp(-Extended(t))) / 2);
+  return HyperbolicFunction(Hyperbolic::Sine, t);
 }
 
 double Cosh(double t, InterpreterGlobals& g) {
@@ -185,7 +186,7 @@ double Cosh(double t, InterpreterGlobals& g) {
     g.EvalError = 2;
     return OverflowLimit;
   }
-  return Stored((std::exp(Extended(t)) + std::exp(-Extended(t))) / 2);
+  return HyperbolicFunction(Hyperbolic::Cosine, t);
 }
 
 // Code 1 here, not 2 as for SINH and COSH.
@@ -194,9 +195,7 @@ double Tanh(double t, InterpreterGlobals& g) {
     g.EvalError = 1;
     return OverflowLimit;
   }
-  const Extended up = std::exp(Extended(t));
-  const Extended down = std::exp(-Extended(t));
-  return Stored((up - down) / (up + down));
+  return HyperbolicFunction(Hyperbolic::Tangent, t);
 }
 
 // Below about -4.3e9 the sum t + sqrt(t^2 + 1) cancels to 0, where the
