@@ -12,6 +12,7 @@
 #include "elementary/extended.h"
 #include "elementary/kernels/fused.h"
 #include "elementary/kernels/kernels.h"
+#include "elementary/kernels/roots_powers.h"
 #include "elementary/sine_cosine.h"
 
 namespace orvana {
@@ -133,6 +134,83 @@ struct PowerOfPositive {
     if (std::fabs(y) > bound) return {0, true};
     return {Stored(std::exp(y)), false};
   }
+};
+
+// --- Roots, powers of a base, the normal density, logarithm to a base ------
+
+// e^y with y = logl(t)/order, the quotient one extended operation: W3 and W4,
+// whose exponent has no bound (the kernel declines beyond its range).
+struct RootOfOrder {
+  template <bool (*Kernel)(double, double, double, double&, bool&)>
+  static bool Run(double t, double order, double& out) {
+    bool beyond = false;
+    return Kernel(t, order, fast::ExponentLimit, out, beyond) && !beyond;
+  }
+  static bool Plain(double t, double order, double& out) { return Run<fast::RootOfOrder<false>>(t, order, out); }
+  static bool Fused(double t, double order, double& out) { return Run<fast::FusedRootOfOrder>(t, order, out); }
+  static double Rounded(double t, double order) { return Stored(std::exp(std::log(Extended(t)) / order)); }
+};
+
+// The same with `beyond` where |y| >= bound (WP); the kernels take a bound
+// up to their range.
+struct BoundedRoot {
+  template <bool (*Kernel)(double, double, double, double&, bool&)>
+  static bool Run(double t, double order, double bound, PowerValue& out) {
+    if (!(bound <= fast::ExponentLimit) || !Kernel(t, order, bound, out.value, out.beyond)) return false;
+    if (out.beyond) out.value = 0;
+    return true;
+  }
+  static bool Plain(double t, double order, double bound, PowerValue& out) {
+    return Run<fast::RootOfOrder<false>>(t, order, bound, out);
+  }
+  static bool Fused(double t, double order, double bound, PowerValue& out) {
+    return Run<fast::FusedRootOfOrder>(t, order, bound, out);
+  }
+  static PowerValue Rounded(double t, double order, double bound) {
+    const Extended y = std::log(Extended(t)) / order;
+    if (std::fabs(y) >= bound) return {0, true};
+    return {Stored(std::exp(y)), false};
+  }
+};
+
+// e^y with y = t·logl(base), the power rule's product (EXPP), and `beyond`
+// where y >= bound; below -bound the value is still computed. y has the sign
+// of t·ln(base), so the power kernel is asked for the bound only where y is
+// positive, and for its range where y is negative.
+struct PowerOfBase {
+  template <bool (*Kernel)(double, double, double, double&, bool&)>
+  static bool Run(double base, double t, double bound, PowerValue& out) {
+    const bool positive = (t > 0) == (base > 1);
+    if (!(bound <= fast::ExponentLimit) ||
+        !Kernel(base, t, positive ? bound : fast::ExponentLimit, out.value, out.beyond))
+      return false;
+    if (!out.beyond) return true;
+    out.value = 0;
+    return positive;
+  }
+  static bool Plain(double base, double t, double bound, PowerValue& out) {
+    return Run<fast::PowerOfPositive<false>>(base, t, bound, out);
+  }
+  static bool Fused(double base, double t, double bound, PowerValue& out) {
+    return Run<fast::FusedPower>(base, t, bound, out);
+  }
+  static PowerValue Rounded(double base, double t, double bound) {
+    const Extended y = Extended(t) * std::log(Extended(base));
+    if (y >= bound) return {0, true};
+    return {Stored(std::exp(y)), false};
+  }
+};
+
+struct Gauss {
+  static bool Plain(double t, double& out) { return fast::Gauss<false>(t, out); }
+  static bool Fused(double t, double& out) { return fast::FusedGauss(t, out); }
+  static double Rounded(double t) { return Stored(std::exp(-(Extended(t) * t) / 2) / fast::GaussDivisor); }
+};
+
+struct LogarithmToBase {
+  static bool Plain(double t, double base, double& out) { return fast::LogarithmToBase<false>(t, base, out); }
+  static bool Fused(double t, double base, double& out) { return fast::FusedLogarithmToBase(t, base, out); }
+  static double Rounded(double t, double base) { return Stored(std::log(Extended(t)) / std::log(Extended(base))); }
 };
 
 }  // namespace forms
