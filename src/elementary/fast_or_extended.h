@@ -138,16 +138,11 @@ struct PowerOfPositive {
 
 // --- Roots, powers of a base, the normal density, logarithm to a base ------
 
-// e^y with y = logl(t)/order, the quotient one extended operation: W3 and W4,
-// whose exponent has no bound (the kernel declines beyond its range).
+// e^y with y = logl(t)/order, the quotient one extended operation: W3 and W4
+// (order 3 or 4), whose exponent has no bound.
 struct RootOfOrder {
-  template <bool (*Kernel)(double, double, double, double&, bool&)>
-  static bool Run(double t, double order, double& out) {
-    bool beyond = false;
-    return Kernel(t, order, fast::ExponentLimit, out, beyond) && !beyond;
-  }
-  static bool Plain(double t, double order, double& out) { return Run<fast::RootOfOrder<false>>(t, order, out); }
-  static bool Fused(double t, double order, double& out) { return Run<fast::FusedRootOfOrder>(t, order, out); }
+  static bool Plain(double t, double order, double& out) { return fast::CubeOrFourthRoot<false>(t, order, out); }
+  static bool Fused(double t, double order, double& out) { return fast::FusedCubeOrFourthRoot(t, order, out); }
   static double Rounded(double t, double order) { return Stored(std::exp(std::log(Extended(t)) / order)); }
 };
 
@@ -161,10 +156,10 @@ struct BoundedRoot {
     return true;
   }
   static bool Plain(double t, double order, double bound, PowerValue& out) {
-    return Run<fast::RootOfOrder<false>>(t, order, bound, out);
+    return Run<fast::BoundedRoot<false>>(t, order, bound, out);
   }
   static bool Fused(double t, double order, double bound, PowerValue& out) {
-    return Run<fast::FusedRootOfOrder>(t, order, bound, out);
+    return Run<fast::FusedBoundedRoot>(t, order, bound, out);
   }
   static PowerValue Rounded(double t, double order, double bound) {
     const Extended y = std::log(Extended(t)) / order;

@@ -6,7 +6,10 @@
 // power kernel itself.)
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "elementary/kernels/double_double.h"
@@ -14,18 +17,62 @@
 
 namespace orvana::fast {
 
+// The Newton root kernel covers 2^-900 <= t <= 2^900: every part of its
+// double-doubles stays a normal number.
+inline bool InNewtonRootRange(double t) { return t >= 0x1p-900 && t <= 0x1p900; }
+
+// The root of order 3 or 4 of t, within 2^-78 of itself: one Newton step
+// for v^n = t from a double c = root·(1 + e), the library's cube root or two
+// square roots. Whatever that double is, the residual c^n - t, formed to
+// 2^-101·t, is up to 2^-38·t only where |e| <= 2^-38/n·(1 + 2^-50). The step
+// leaves an error of ((n-1)/2·e^2 + O(e^3)) of the root, below 2^-79; the
+// residual's error and the roundings of the correction (a few ulps of a
+// correction up to 2^-39.5 of the root) add less than 2^-88.
+template <bool Fma, int Order>
+inline bool NewtonRoot(double t, DoubleDouble& root) {
+  static_assert(Order == 3 || Order == 4);
+  if (!InNewtonRootRange(t)) return false;
+  const double c = Order == 3 ? std::cbrt(t) : std::sqrt(std::sqrt(t));
+  const DoubleDouble square = TwoProduct<Fma>(c, c);
+  const DoubleDouble power = Order == 3 ? Multiply<Fma>(square, c) : Multiply<Fma>(square, square);
+  const double residual = Add(power, {-t, 0}).hi;
+  if (!(std::fabs(residual) <= 0x1p-38 * t)) return false;
+  const double slope = Order == 3 ? 3 * square.hi : 4 * (square.hi * c);
+  root = FastTwoSum(c, -residual / slope);
+  return true;
+}
+
+// |ln t| <= (|k| + 1)·ln 2 for t = 2^k·m, 1 <= m < 2, and ln 2 < 0.7.
+inline double LogarithmSizeBound(double t) {
+  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(t) >> 52) & 0x7FF) - 1023;
+  return (std::abs(k) + 1) * 0.7;
+}
+
+// W3 and W4 (order 3 or 4): e^y with y = logl(t)/order, the quotient one
+// extended operation, as the power's y is (PowerError, kernels.h, with the
+// size bounded from t's exponent); the Newton root's own error lies inside
+// the rounding test's allowance. Other orders decline.
+template <bool Fma>
+inline bool CubeOrFourthRoot(double t, double order, double& out) {
+  DoubleDouble root;
+  const bool near = order == 3 ? NewtonRoot<Fma, 3>(t, root) : order == 4 && NewtonRoot<Fma, 4>(t, root);
+  return near && RoundsSafely(root, PowerError(LogarithmSizeBound(t) / order), out);
+}
+
 // Orders the root kernel takes: the quotient logl(x)/order stays far from
 // overflow and underflow in double-double.
 inline bool InOrderRange(double order) { return std::fabs(order) >= 0x1p-500 && std::fabs(order) <= 0x1p500; }
 
-// e^y with y = logl(x)/order, the quotient one extended operation, or
+// WP: e^y with y = logl(x)/order, the quotient one extended operation, or
 // `beyond` where |y| > bound (<= ExponentLimit). The kernel's quotient is
-// off by 2^-67 of itself (the logarithm's error; the division adds 2^-100),
-// as the power's product is: PowerError holds (kernels.h).
+// off by 2^-67 of itself (the logarithm's error; the reciprocal and the
+// product add 2^-99), as the power's product is: PowerError holds
+// (kernels.h). The reciprocal is formed while the logarithm is.
 template <bool Fma>
-inline bool RootOfOrder(double x, double order, double bound, double& out, bool& beyond) {
+inline bool BoundedRoot(double x, double order, double bound, double& out, bool& beyond) {
   if (!InLogarithmRange(x) || !InOrderRange(order)) return false;
-  return ExponentialOfPower<Fma>(Divide<Fma>(LogKernel<Fma>(x), {order, 0}), bound, out, beyond);
+  const DoubleDouble reciprocal = Divide<Fma>({1, 0}, {order, 0});
+  return ExponentialOfPower<Fma>(Multiply<Fma>(LogKernel<Fma>(x), reciprocal), bound, out, beyond);
 }
 
 // 13 digits, not sqrt(2 pi) to full precision: results depend on it.
@@ -45,8 +92,8 @@ inline constexpr double GaussLimit = 10;
 // e^y, 2·ExpError ulps of the quotient; the quotient's rounding adds half an
 // ulp, and one more covers that and the products of these errors. The
 // kernel's y is exact (but for a product below 2^-1000, 2^-1074 off), its
-// exponential within 2^-72 and its division within 2^-100: inside the
-// rounding test's own allowance.
+// exponential within 2^-72, its reciprocal and product within 2^-99: inside
+// the rounding test's own allowance.
 inline double GaussError(double size) { return 2 * ExpError + 2 + size; }
 
 // From |t| = 39 on the value is +0: round64(t·t) >= 1521 makes y <= -760.5,
@@ -65,7 +112,8 @@ inline bool Gauss(double t, double& out) {
   if (!(size <= GaussLimit)) return false;
   const DoubleDouble square = TwoProduct<Fma>(t, t);
   const DoubleDouble y = {-0.5 * square.hi, -0.5 * square.lo};
-  return RoundsSafely(Divide<Fma>(ExpKernel<Fma>(y), GaussDivisorParts), GaussError(-y.hi), out);
+  const DoubleDouble reciprocal = Divide<Fma>({1, 0}, GaussDivisorParts);  // formed while e^y is
+  return RoundsSafely(Multiply<Fma>(ExpKernel<Fma>(y), reciprocal), GaussError(-y.hi), out);
 }
 
 // logl(x)/logl(base) as one extended quotient: each logarithm is LogError
@@ -84,7 +132,8 @@ inline bool LogarithmToBase(double x, double base, double& out) {
 
 // The kernels above with fused products; call only where
 // FusedKernelsAvailable() (fused.h).
-bool FusedRootOfOrder(double x, double order, double bound, double& out, bool& beyond);
+bool FusedCubeOrFourthRoot(double t, double order, double& out);
+bool FusedBoundedRoot(double x, double order, double bound, double& out, bool& beyond);
 bool FusedGauss(double t, double& out);
 bool FusedLogarithmToBase(double x, double base, double& out);
 
