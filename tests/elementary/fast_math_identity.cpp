@@ -523,12 +523,17 @@ double AnyArgument(Arguments& a, bool positive) {
 // function's own edges for this P, and the generic mix.
 using EdgeArgument = double (*)(Arguments& a, double p);
 
+// The Newton root's range 2^-900 ... 2^900, the logarithm's 2^-1000 ... 2^1000.
+double RangeEdge(Arguments& a) {
+  const int exponent = a.Coin() ? 900 : 1000;
+  return Near(a, std::ldexp(1.0, a.Coin() ? exponent : -exponent));
+}
 double CubeEdge(Arguments& a, double) {
   switch (a.Integer(0, 3)) {
     case 0: return Near(a, std::pow(double(a.Integer(1, 1 << 17)), 3));  // perfect cubes
     case 1: return std::ldexp(1.0, 3 * a.Integer(-300, 300));
-    case 2: return Near(a, std::exp(a.Coin() ? 180.0 : -180.0));  // |y| at the kernel's 60
-    default: return Near(a, a.Coin() ? 0x1p-1000 : 0x1p1000);
+    case 2: return Near(a, std::exp(a.Coin() ? 180.0 : -180.0));
+    default: return RangeEdge(a);
   }
 }
 double FourthEdge(Arguments& a, double) {
@@ -536,7 +541,7 @@ double FourthEdge(Arguments& a, double) {
     case 0: return Near(a, std::pow(double(a.Integer(1, 1 << 13)), 4));
     case 1: return std::ldexp(1.0, 4 * a.Integer(-240, 240));
     case 2: return Near(a, std::exp(a.Coin() ? 240.0 : -240.0));
-    default: return Near(a, a.Coin() ? 0x1p-1000 : 0x1p1000);
+    default: return RangeEdge(a);
   }
 }
 // |logl(t)/P| at 50, and exact powers k^P.

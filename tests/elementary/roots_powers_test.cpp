@@ -101,8 +101,14 @@ struct Row {
 };
 
 const Row Rows[] = {
-    // Perfect powers, the logarithm kernel's edge 2^-1000, a subnormal.
+    // Perfect powers, the Newton root's edges 2^-900 and 2^900, the
+    // logarithm kernel's 2^-1000, a subnormal.
     {__LINE__, Function::CubeRoot, 27, 0, 3},
+    {__LINE__, Function::CubeRoot, 2251748274470911, 0, 131071},
+    {__LINE__, Function::CubeRoot, 0x1p-900, 0, 0x1p-300},
+    {__LINE__, Function::CubeRoot, 0x1.fffffffffffffp+899, 0, 0x1p300},
+    {__LINE__, Function::FourthRoot, 0x1p900, 0, 0x1p225},
+    {__LINE__, Function::FourthRoot, 0x1.0000000000001p-900, 0, 0x1p-225},
     {__LINE__, Function::CubeRoot, 0x1p-1074, 0, 0x1p-358},
     {__LINE__, Function::CubeRoot, 0.001, 0, 0x1.999999999999ap-4},
     {__LINE__, Function::FourthRoot, 81, 0, 3},
