@@ -1,9 +1,9 @@
 // Double-double kernels of the roots (W3, W4, WP), the normal density
-// (GAUSS) and the logarithm to a base (LOG with P), on the exponential and
-// logarithm kernels of kernels.h and proven the same way: the kernel's value
-// stands for the extended formula rounded to double only where the rounding
-// test passes with a margin that holds every error of both. (EXPP is the
-// power kernel itself.)
+// (GAUSS) and the logarithm to a base (LOG with P), proven as those of
+// kernels.h are: the kernel's value stands for the extended formula rounded
+// to double only where the rounding test passes with a margin that holds
+// every error of both. W3 and W4 take a Newton step, the others the
+// exponential and logarithm kernels; EXPP is the power kernel itself.
 #pragma once
 
 #include <bit>
@@ -91,7 +91,7 @@ inline constexpr double GaussLimit = 10;
 // |y| ulps of the quotient. expl's ExpError ulps are up to ExpError·2^-63 of
 // e^y, 2·ExpError ulps of the quotient; the quotient's rounding adds half an
 // ulp, and one more covers that and the products of these errors. The
-// kernel's y is exact (but for a product below 2^-1000, 2^-1074 off), its
+// kernel's y is exact (where its parts underflow, a few 2^-1074 off), its
 // exponential within 2^-72, its reciprocal and product within 2^-99: inside
 // the rounding test's own allowance.
 inline double GaussError(double size) { return 2 * ExpError + 2 + size; }
