@@ -146,20 +146,14 @@ struct RootOfOrder {
   static double Rounded(double t, double order) { return Stored(std::exp(std::log(Extended(t)) / order)); }
 };
 
-// The same with `beyond` where |y| >= bound (WP); the kernels take a bound
-// up to their range.
+// The same with `beyond` where |y| >= bound (WP), which the kernels, as the
+// power's, decide only away from the bound; bound <= their range.
 struct BoundedRoot {
-  template <bool (*Kernel)(double, double, double, double&, bool&)>
-  static bool Run(double t, double order, double bound, PowerValue& out) {
-    if (!(bound <= fast::ExponentLimit) || !Kernel(t, order, bound, out.value, out.beyond)) return false;
-    if (out.beyond) out.value = 0;
-    return true;
-  }
   static bool Plain(double t, double order, double bound, PowerValue& out) {
-    return Run<fast::BoundedRoot<false>>(t, order, bound, out);
+    return PowerOfPositive::Run<fast::BoundedRoot<false>>(t, order, bound, out);
   }
   static bool Fused(double t, double order, double bound, PowerValue& out) {
-    return Run<fast::FusedBoundedRoot>(t, order, bound, out);
+    return PowerOfPositive::Run<fast::FusedBoundedRoot>(t, order, bound, out);
   }
   static PowerValue Rounded(double t, double order, double bound) {
     const Extended y = std::log(Extended(t)) / order;
@@ -169,19 +163,16 @@ struct BoundedRoot {
 };
 
 // e^y with y = t·logl(base), the power rule's product (EXPP), and `beyond`
-// where y >= bound; below -bound the value is still computed. y has the sign
-// of t·ln(base), so the power kernel is asked for the bound only where y is
-// positive, and for its range where y is negative.
+// where y >= bound (<= the kernels' range); below -bound the value is still
+// computed. y has the sign of t·ln(base), so the power kernel is asked for
+// the bound only where y is positive; where y is negative, for its range,
+// and beyond that the extended formula computes the value.
 struct PowerOfBase {
   template <bool (*Kernel)(double, double, double, double&, bool&)>
   static bool Run(double base, double t, double bound, PowerValue& out) {
     const bool positive = (t > 0) == (base > 1);
-    if (!(bound <= fast::ExponentLimit) ||
-        !Kernel(base, t, positive ? bound : fast::ExponentLimit, out.value, out.beyond))
-      return false;
-    if (!out.beyond) return true;
-    out.value = 0;
-    return positive;
+    return PowerOfPositive::Run<Kernel>(base, t, positive ? bound : fast::ExponentLimit, out) &&
+           (positive || !out.beyond);
   }
   static bool Plain(double base, double t, double bound, PowerValue& out) {
     return Run<fast::PowerOfPositive<false>>(base, t, bound, out);
