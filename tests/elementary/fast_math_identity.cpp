@@ -6,7 +6,7 @@
 //
 //   fast_math_identity [N [CHECKS]]   (or ORVANA_IDENTITY_CASES=N; default
 //   10^6; CHECKS numbers the checks to run from 0, e.g. 6-9 for tangent to
-//   cosecant)
+//   cosecant, 10-15 for W3, W4, WP, EXPP, GAUSS and LOG to a base)
 //
 // Prints, per function, the mismatches and the share of arguments that took
 // the extended routine; exits with 1 on any mismatch.
@@ -462,7 +462,6 @@ double RoundedCsc(double t) {
 constexpr Extended LgFactor = 0.4342944819033L;
 double RoundedLg(double t) { return static_cast<double>(std::log(Extended(t)) * LgFactor); }
 
-
 // --- Roots, powers of P, GAUSS and LOG to a base ------------------------------
 
 // A failure (an exponent beyond its bound) reads as -1, which no value is.
@@ -484,12 +483,12 @@ double RoundedGauss(double t, double) {
 double RoundedLogP(double t, double p) { return static_cast<double>(std::log(Extended(t)) / std::log(Extended(p))); }
 
 // A family parameter: small whole numbers, tenths as P = 0.1 ... 4 steps
-// them, 0.5, e and its 13 digits, within a few ulps or 2^-20 of 1, or any
-// 53-bit significand from 1/8 to 8. Negative too where `signed`.
+// them, 0.5, e and its 13 digits, within a few ulps or 2^-40 ... 2^-9 of 1,
+// or any 53-bit significand from 1/8 to 8. Negative too where `withSign`.
 double FamilyParameter(Arguments& a, bool withSign) {
   double p = 0;
   switch (a.Integer(0, 7)) {
-    case 0: p = a.Integer(2, 10); break;
+    case 0: p = a.Integer(1, 10); break;
     case 1: p = static_cast<double>(0.1L * a.Integer(1, 40)); break;
     case 2: p = 0.5; break;
     case 3: p = a.Coin() ? std::numbers::e : 2.718281828459; break;
