@@ -3,6 +3,7 @@
 // a column; and presets dominated by them, compiled, over columns of blocks
 // and in muparser, per sample.
 #include <benchmark/benchmark.h>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "elementary/extended.h"
 #include "elementary/fast_or_extended.h"
 #include "elementary/hyperbolic.h"
+#include "elementary/roots_powers.h"
 #include "elementary/sine_cosine.h"
 #include "interp/compiled.h"
 #include "muparser_translation.h"
@@ -389,6 +391,99 @@ double NanosecondsPerItem(const std::map<std::string, double>& seconds, const st
   return it == seconds.end() ? 0 : it->second * 1e9 / static_cast<double>(Count());
 }
 
+// --- Roots, powers of P, GAUSS and LOG to a base ------------------------------
+
+// Each as the extended formula and the fast routine, on the argument its
+// typical equation hands it on the grid (Y-W3(X), Y^2-W4(X), Y-EXPP(X),
+// X^2+Y^2-GAUSS(X), ...) at P = 3 (EXPP: P = 2).
+struct PowerRoutine {
+  const char* name;
+  double (*extended)(double);
+  double (*fast)(double);
+  bool positive;  // the argument is |X|/2, which the domain tests let through
+};
+
+// A failure (exponent beyond the bound) as -1 in both forms.
+double Failing(PowerValue v) { return v.beyond ? -1 : v.value; }
+
+// P read at run time, as the language reads it, so that no logarithm of it is
+// folded into a constant.
+volatile double PowerP = 2;
+volatile double LogP = 3;
+double PowerBase() { return PowerP; }
+double LogBase() { return LogP; }
+
+const PowerRoutine PowerRoutines[] = {
+    {"W3", [](double t) { return Stored(std::exp(std::log(Extended(t)) / 3)); },
+     [](double t) { return RootOfOrder(t, 3); }, true},
+    {"W4", [](double t) { return Stored(std::exp(std::log(Extended(t)) / 4)); },
+     [](double t) { return RootOfOrder(t, 4); }, true},
+    {"WP", [](double t) {
+       const Extended exponent = std::log(Extended(t)) / 3;
+       return std::fabs(exponent) >= 50 ? -1 : Stored(std::exp(exponent));
+     },
+     [](double t) { return Failing(BoundedRoot(t, 3, 50)); }, true},
+    {"EXPP", [](double t) {
+       const Extended exponent = Extended(t) * std::log(Extended(PowerBase()));
+       return exponent >= 50 ? -1 : Stored(std::exp(exponent));
+     },
+     [](double t) { return Failing(PowerOfBase(PowerBase(), t, 50)); }, false},
+    {"GAUSS", [](double t) { return Stored(std::exp(-(Extended(t) * t) / 2) / 2.506628274631L); }, GaussDensity,
+     false},
+    {"LOG", [](double t) { return Stored(std::log(Extended(t)) / std::log(Extended(LogBase()))); },
+     [](double t) { return LogarithmToBase(t, LogBase()); }, true},
+};
+
+std::vector<double> PowerArguments(const PowerRoutine& r) {
+  const Grid& g = Points();
+  std::vector<double> in(Count());
+  for (std::size_t i = 0; i < in.size(); ++i)
+    in[i] = r.positive ? Stored(std::fabs(Extended(g.x[i]) / 2) + 0x1p-20) : g.x[i];
+  return in;
+}
+
+template <bool Fast>
+void PowerRoutineTimed(benchmark::State& state, const PowerRoutine* r) {
+  const std::vector<double> in = PowerArguments(*r);
+  std::vector<double> out(in.size());
+  const auto routine = Fast ? r->fast : r->extended;
+  OverColumn(state, [&] {
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = routine(in[i]);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+void CheckPowerRoutine(const PowerRoutine& r) {
+  for (const double t : PowerArguments(r)) {
+    if (std::bit_cast<std::uint64_t>(r.fast(t)) != std::bit_cast<std::uint64_t>(r.extended(t))) {
+      std::fprintf(stderr, "fast %s differs at %a\n", r.name, t);
+      std::exit(1);
+    }
+  }
+}
+
+void RegisterPowerRoutines(const auto& add) {
+  for (const PowerRoutine& r : PowerRoutines) {
+    CheckPowerRoutine(r);
+    const std::string base = std::string("fastmath/") + r.name + "/";
+    add(base + "extended", PowerRoutineTimed<false>, &r);
+    add(base + "fast", PowerRoutineTimed<true>, &r);
+  }
+}
+
+void PrintPowerRoutines(const std::map<std::string, double>& seconds) {
+  if (NanosecondsPerItem(seconds, "fastmath/W3/fast") == 0) return;
+  std::printf("\nRoots, powers of P, GAUSS, LOG to a base on grid arguments (ns per value):\n");
+  std::printf("%-12s %9s %9s %9s\n", "routine", "extended", "fast", "ext/fast");
+  for (const PowerRoutine& r : PowerRoutines) {
+    const std::string base = std::string("fastmath/") + r.name + "/";
+    const double extended = NanosecondsPerItem(seconds, base + "extended");
+    const double fast = NanosecondsPerItem(seconds, base + "fast");
+    if (extended == 0 || fast == 0) continue;
+    std::printf("%-12s %9.1f %9.1f %9.2f\n", r.name, extended, fast, extended / fast);
+  }
+}
+
 }  // namespace
 
 void RegisterFastMathBenchmarks() {
@@ -419,9 +514,11 @@ void RegisterFastMathBenchmarks() {
     add(base + "extended", HyperbolicRoutine<forms::Hyperbolic::Rounded>, c);
     add(base + "scalar", HyperbolicRoutine<HyperbolicFast>, c);
   }
+  RegisterPowerRoutines(add);
 }
 
 void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
+  PrintPowerRoutines(seconds);
   if (NanosecondsPerItem(seconds, "fastmath/sine/extended") == 0 &&
       NanosecondsPerItem(seconds, "fastpreset/Kurve 1/compiled") == 0)
     return;

@@ -14,6 +14,7 @@
 #include "elementary/kernels/fused.h"
 #include "elementary/kernels/hyperbolic.h"
 #include "elementary/kernels/kernels.h"
+#include "elementary/kernels/roots_powers.h"
 #include "elementary/sine_cosine.h"
 
 namespace orvana {
@@ -154,6 +155,69 @@ struct Hyperbolic {
     }
     return 0;
   }
+};
+
+// --- Roots, powers of a base, the normal density, logarithm to a base ------
+
+// e^y with y = logl(t)/order, the quotient one extended operation: W3 and W4
+// (order 3 or 4), whose exponent has no bound.
+struct RootOfOrder {
+  static bool Plain(double t, double order, double& out) { return fast::CubeOrFourthRoot<false>(t, order, out); }
+  static bool Fused(double t, double order, double& out) { return fast::FusedCubeOrFourthRoot(t, order, out); }
+  static double Rounded(double t, double order) { return Stored(std::exp(std::log(Extended(t)) / order)); }
+};
+
+// The same with `beyond` where |y| >= bound (WP), which the kernels, as the
+// power's, decide only away from the bound; bound <= their range.
+struct BoundedRoot {
+  static bool Plain(double t, double order, double bound, PowerValue& out) {
+    return PowerOfPositive::Run<fast::BoundedRoot<false>>(t, order, bound, out);
+  }
+  static bool Fused(double t, double order, double bound, PowerValue& out) {
+    return PowerOfPositive::Run<fast::FusedBoundedRoot>(t, order, bound, out);
+  }
+  static PowerValue Rounded(double t, double order, double bound) {
+    const Extended y = std::log(Extended(t)) / order;
+    if (std::fabs(y) >= bound) return {0, true};
+    return {Stored(std::exp(y)), false};
+  }
+};
+
+// e^y with y = t·logl(base), the power rule's product (EXPP), and `beyond`
+// where y >= bound (<= the kernels' range); below -bound the value is still
+// computed. y has the sign of t·ln(base), so the power kernel is asked for
+// the bound only where y is positive; where y is negative, for its range,
+// and beyond that the extended formula computes the value.
+struct PowerOfBase {
+  template <bool (*Kernel)(double, double, double, double&, bool&)>
+  static bool Run(double base, double t, double bound, PowerValue& out) {
+    const bool positive = (t > 0) == (base > 1);
+    return PowerOfPositive::Run<Kernel>(base, t, positive ? bound : fast::ExponentLimit, out) &&
+           (positive || !out.beyond);
+  }
+  static bool Plain(double base, double t, double bound, PowerValue& out) {
+    return Run<fast::PowerOfPositive<false>>(base, t, bound, out);
+  }
+  static bool Fused(double base, double t, double bound, PowerValue& out) {
+    return Run<fast::FusedPower>(base, t, bound, out);
+  }
+  static PowerValue Rounded(double base, double t, double bound) {
+    const Extended y = Extended(t) * std::log(Extended(base));
+    if (y >= bound) return {0, true};
+    return {Stored(std::exp(y)), false};
+  }
+};
+
+struct Gauss {
+  static bool Plain(double t, double& out) { return fast::Gauss<false>(t, out); }
+  static bool Fused(double t, double& out) { return fast::FusedGauss(t, out); }
+  static double Rounded(double t) { return Stored(std::exp(-(Extended(t) * t) / 2) / fast::GaussDivisor); }
+};
+
+struct LogarithmToBase {
+  static bool Plain(double t, double base, double& out) { return fast::LogarithmToBase<false>(t, base, out); }
+  static bool Fused(double t, double base, double& out) { return fast::FusedLogarithmToBase(t, base, out); }
+  static double Rounded(double t, double base) { return Stored(std::log(Extended(t)) / std::log(Extended(base))); }
 };
 
 }  // namespace forms

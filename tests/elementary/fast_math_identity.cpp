@@ -6,7 +6,8 @@
 //
 //   fast_math_identity [N [CHECKS]]   (or ORVANA_IDENTITY_CASES=N; default
 //   10^6; CHECKS numbers the checks to run from 0, e.g. 6-9 for tangent to
-//   cosecant)
+//   cosecant, 10-12 for SINH, COSH and TANH, 13-18 for W3, W4, WP, EXPP,
+//   GAUSS and LOG to a base)
 //
 // Prints, per function, the mismatches and the share of arguments that took
 // the extended routine; exits with 1 on any mismatch.
@@ -23,12 +24,15 @@
 #include <quadmath.h>
 #include <random>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "elementary/columns.h"
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
+#include "elementary/fast_or_extended.h"
 #include "elementary/hyperbolic.h"
 #include "elementary/kernels/fused.h"
 #include "elementary/kernels/hyperbolic.h"
@@ -502,6 +506,178 @@ Candidate HyperbolicCandidate() {
           {}};
 }
 
+// --- Roots, powers of P, GAUSS and LOG to a base ------------------------------
+
+// A failure (an exponent beyond its bound) reads as -1, which no value is.
+double ValueOrFailure(PowerValue v) { return v.beyond ? -1 : v.value; }
+
+// The formulas as the language computed them before their kernels.
+double RoundedRoot(double t, double order) { return static_cast<double>(std::exp(std::log(Extended(t)) / order)); }
+double RoundedRootP(double t, double p) {
+  const Extended exponent = std::log(Extended(t)) / p;
+  return std::fabs(exponent) >= 50 ? -1 : static_cast<double>(std::exp(exponent));
+}
+double RoundedExpP(double t, double p) {
+  const Extended exponent = Extended(t) * std::log(Extended(p));
+  return exponent >= 50 ? -1 : static_cast<double>(std::exp(exponent));
+}
+double RoundedGauss(double t, double) {
+  return static_cast<double>(std::exp(-(Extended(t) * t) / 2) / 2.506628274631L);
+}
+double RoundedLogP(double t, double p) { return static_cast<double>(std::log(Extended(t)) / std::log(Extended(p))); }
+
+// A family parameter: small whole numbers, tenths as P = 0.1 ... 4 steps
+// them, 0.5, e and its 13 digits, within a few ulps or 2^-40 ... 2^-9 of 1,
+// or any 53-bit significand from 1/8 to 8. Negative too where `withSign`.
+double FamilyParameter(Arguments& a, bool withSign) {
+  double p = 0;
+  switch (a.Integer(0, 7)) {
+    case 0: p = a.Integer(1, 10); break;
+    case 1: p = static_cast<double>(0.1L * a.Integer(1, 40)); break;
+    case 2: p = 0.5; break;
+    case 3: p = a.Coin() ? std::numbers::e : 2.718281828459; break;
+    case 4: p = std::nextafter(1.0, a.Coin() ? 2 : 0); break;
+    case 5: p = 1 + (a.Coin() ? 1 : -1) * std::ldexp(a.Uniform(1, 2), -a.Integer(10, 40)); break;
+    default: p = std::fabs(a.AnyScale(-3, 3)); break;
+  }
+  return withSign && a.Coin() ? -p : p;
+}
+
+// Within a few ulps of v.
+double Near(Arguments& a, double v) {
+  for (int i = a.Integer(0, 4); i > 0; --i) v = std::nextafter(v, a.Coin() ? 1e300 : -1e300);
+  return v;
+}
+
+// What a drawing hands the function: grid expressions and uniform values,
+// positive where `positive`.
+double DrawnArgument(Arguments& a, double low, double high, bool positive) {
+  const double t = a.Coin() ? a.Uniform(low, high) : a.GridExpression();
+  return positive ? std::fabs(t) : t;
+}
+
+// The generic mix: any scale, subnormals, zeros, NaN, infinities.
+double AnyArgument(Arguments& a, bool positive) {
+  const double t = a.Coin() ? a.AnyScale(-1074, 1023) : a.Special();
+  return positive && a.Coin() ? std::fabs(t) : t;
+}
+
+// Arguments of a function of t and P: drawn ones (counted apart), the
+// function's own edges for this P, and the generic mix.
+using EdgeArgument = double (*)(Arguments& a, double p);
+
+// The Newton root's range 2^-900 ... 2^900, the logarithm's 2^-1000 ... 2^1000.
+double RangeEdge(Arguments& a) {
+  const int exponent = a.Coin() ? 900 : 1000;
+  return Near(a, std::ldexp(1.0, a.Coin() ? exponent : -exponent));
+}
+double CubeEdge(Arguments& a, double) {
+  switch (a.Integer(0, 3)) {
+    case 0: return Near(a, std::pow(double(a.Integer(1, 1 << 17)), 3));  // perfect cubes
+    case 1: return std::ldexp(1.0, 3 * a.Integer(-300, 300));
+    case 2: return Near(a, std::exp(a.Coin() ? 180.0 : -180.0));
+    default: return RangeEdge(a);
+  }
+}
+double FourthEdge(Arguments& a, double) {
+  switch (a.Integer(0, 3)) {
+    case 0: return Near(a, std::pow(double(a.Integer(1, 1 << 13)), 4));
+    case 1: return std::ldexp(1.0, 4 * a.Integer(-240, 240));
+    case 2: return Near(a, std::exp(a.Coin() ? 240.0 : -240.0));
+    default: return RangeEdge(a);
+  }
+}
+// |logl(t)/P| at 50, and exact powers k^P.
+double RootPEdge(Arguments& a, double p) {
+  if (a.Coin()) return Near(a, static_cast<double>(std::exp((a.Coin() ? 50 : -50) * Extended(p))));
+  return Near(a, static_cast<double>(std::pow(Extended(a.Integer(1, 100)), Extended(p))));
+}
+// t·logl(P) at 50 and at -60, whole t (exact powers), t near 0.
+double ExpPEdge(Arguments& a, double p) {
+  switch (a.Integer(0, 3)) {
+    case 0: return Near(a, static_cast<double>(50 / std::log(Extended(p))));
+    case 1: return Near(a, static_cast<double>(-60 / std::log(Extended(p))));
+    case 2: return a.Integer(-60, 60);
+    default: return a.AnyScale(-60, -1);
+  }
+}
+// The kernel's limit 10, its zeros from 39 on, the clamp 50, t near 0.
+double GaussEdge(Arguments& a, double) {
+  const double t = [&] {
+    switch (a.Integer(0, 3)) {
+      case 0: return Near(a, 10.0);
+      case 1: return Near(a, 39.0);
+      case 2: return a.Uniform(38, 40);
+      default: return a.Coin() ? 50.0 : a.AnyScale(-600, -1);
+    }
+  }();
+  return a.Coin() ? -t : t;
+}
+// Exact powers P^k, t near 1 and at P.
+double LogPEdge(Arguments& a, double p) {
+  switch (a.Integer(0, 2)) {
+    case 0: return static_cast<double>(std::pow(Extended(p), a.Integer(-20, 20)));
+    case 1: return Near(a, 1 + (a.Coin() ? 1 : -1) * std::ldexp(a.Uniform(1, 2), -a.Integer(10, 52)));
+    default: return Near(a, p);
+  }
+}
+
+struct FunctionOfBase {
+  const char* name;
+  bool hasBase;  // P is drawn
+  bool signedBase;
+  double low, high;
+  bool positive;  // the function sees t > 0 in a drawing
+  EdgeArgument edge;
+  double (*reference)(double t, double p);
+};
+
+// The routine and both forms' kernels (where they accept) against the
+// reference, with P drawn per argument.
+bool CheckFunctionOfBase(const FunctionOfBase& f, const Candidate& c, double& p, long count, std::uint64_t seed) {
+  Tally tally{f.name};
+  Arguments a(seed);
+  for (long i = 0; i < count; ++i) {
+    p = f.hasBase ? FamilyParameter(a, f.signedBase) : 0;
+    const int kind = a.Integer(0, 7);
+    const bool drawing = kind < 4;
+    double t = 0;
+    if (drawing) {
+      t = DrawnArgument(a, f.low, f.high, f.positive);
+    } else if (kind < 6) {
+      t = f.edge(a, p);
+    } else {
+      t = AnyArgument(a, f.positive);
+    }
+    CheckOne(tally, c, t, f.reference(t, p), drawing);
+  }
+  return Report(tally);
+}
+
+// A form's routine (FastOrExtended) and both its kernels as a Candidate of t:
+// `arguments` makes the form's arguments of t (and of the P it captures).
+template <class Form, class Value, class MakeArguments>
+Candidate FormCandidate(MakeArguments arguments) {
+  auto read = [](Value v) {
+    if constexpr (std::is_same_v<Value, PowerValue>) {
+      return ValueOrFailure(v);
+    } else {
+      return v;
+    }
+  };
+  auto kernel = [=](bool fused) {
+    return [=](double t, double& out) {
+      Value v{};
+      const bool accepted = std::apply(
+          [&](auto... x) { return fused ? Form::Fused(x..., v) : Form::Plain(x..., v); }, arguments(t));
+      out = read(v);
+      return accepted;
+    };
+  };
+  return {[=](double t) { return read(std::apply([](auto... x) { return FastOrExtended<Form>(x...); }, arguments(t))); },
+          kernel(false), kernel(true), {}, {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -538,6 +714,23 @@ int main(int argc, char** argv) {
                               for (std::size_t i = 0; i < n; ++i) out[i] = ScaledLogarithm(in[i], LgFactor);
                             },
                             {}};
+
+  double p = 0;  // the P of the functions of a base, set per argument
+  const Candidate cubeRoot = FormCandidate<forms::RootOfOrder, double>([](double t) { return std::tuple(t, 3.0); });
+  const Candidate fourthRoot = FormCandidate<forms::RootOfOrder, double>([](double t) { return std::tuple(t, 4.0); });
+  const Candidate rootP =
+      FormCandidate<forms::BoundedRoot, PowerValue>([&p](double t) { return std::tuple(t, p, 50.0); });
+  const Candidate expP = FormCandidate<forms::PowerOfBase, PowerValue>([&p](double t) { return std::tuple(p, t, 50.0); });
+  const Candidate gauss = FormCandidate<forms::Gauss, double>([](double t) { return std::tuple(t); });
+  const Candidate logP = FormCandidate<forms::LogarithmToBase, double>([&p](double t) { return std::tuple(t, p); });
+  const FunctionOfBase cubeRootOf{"cube root W3", false, false, 0, 100, true, CubeEdge,
+                                  [](double t, double) { return RoundedRoot(t, 3); }};
+  const FunctionOfBase fourthRootOf{"fourth root W4", false, false, 0, 100, true, FourthEdge,
+                                    [](double t, double) { return RoundedRoot(t, 4); }};
+  const FunctionOfBase rootPOf{"root of order P WP", true, true, 0, 100, true, RootPEdge, RoundedRootP};
+  const FunctionOfBase expPOf{"P to the power EXPP", true, false, -10, 10, false, ExpPEdge, RoundedExpP};
+  const FunctionOfBase gaussOf{"GAUSS", false, false, -10, 10, false, GaussEdge, RoundedGauss};
+  const FunctionOfBase logPOf{"LOG to base P", true, false, 0, 100, true, LogPEdge, RoundedLogP};
 
   const std::function<bool()> checks[] = {
       [&] { return CheckFunction("sine", sine, RoundedSine, sineEdges, -100, 100, AsIs, count, 1); },
@@ -576,6 +769,12 @@ int main(int argc, char** argv) {
         return CheckFunction("hyperbolic tangent", HyperbolicCandidate<Hyperbolic::Tangent>(), RoundedTanh,
                              hyperbolicEdges, -20, 20, Below50, count, 13, HyperbolicArgument);
       },
+      [&] { return CheckFunctionOfBase(cubeRootOf, cubeRoot, p, count, 14); },
+      [&] { return CheckFunctionOfBase(fourthRootOf, fourthRoot, p, count, 15); },
+      [&] { return CheckFunctionOfBase(rootPOf, rootP, p, count, 16); },
+      [&] { return CheckFunctionOfBase(expPOf, expP, p, count, 17); },
+      [&] { return CheckFunctionOfBase(gaussOf, gauss, p, count, 18); },
+      [&] { return CheckFunctionOfBase(logPOf, logP, p, count, 19); },
   };
   const auto [first, last] = CheckRange(argc, argv, std::size(checks));
   for (std::size_t i = first; i < last; ++i) ok = checks[i]() && ok;

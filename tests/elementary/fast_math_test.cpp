@@ -14,6 +14,7 @@
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
 #include "elementary/hyperbolic.h"
+#include "elementary/roots_powers.h"
 #include "elementary/sine_cosine.h"
 
 namespace orvana {
@@ -79,6 +80,16 @@ const std::vector<Routine>& Routines() {
          return double((up - down) / (up + down));
        },
        nullptr},
+      {"cube root", [](double t) { return RootOfOrder(t, 3); },
+       [](double t) { return double(std::exp(std::log(Extended(t)) / 3)); }, nullptr},
+      {"root of order 0.7", [](double t) { return BoundedRoot(t, 0.7, 50).value; },
+       [](double t) { return double(std::exp(std::log(Extended(t)) / 0.7)); }, nullptr},
+      {"power of t", [](double t) { return PowerOfBase(t, 0.7, 50).value; },
+       [](double t) { return double(std::exp(Extended(0.7) * std::log(Extended(t)))); }, nullptr},
+      {"gauss", GaussDensity, [](double t) { return double(std::exp(-(Extended(t) * t) / 2) / 2.506628274631L); },
+       nullptr},
+      {"logarithm to base t + 1", [](double t) { return LogarithmToBase(t, t + 1); },
+       [](double t) { return double(std::log(Extended(t)) / std::log(Extended(t + 1))); }, nullptr},
   };
   return routines;
 }

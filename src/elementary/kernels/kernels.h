@@ -342,19 +342,25 @@ inline bool ScaledLogarithm(double x, DoubleDouble factor, double& out) {
 // exponential's own error. The kernel's y is off by 2^-67 of itself, which
 // adds |y|/8 extended ulps: one more ulp per unit of |y| covers it. `beyond`
 // tells whether |y| exceeds `bound`; near the bound the extended product
-// decides.
+// decides. A quotient of logl(x) by a double, rounded to 64 bits, is off by
+// as much as that product: the same margin serves e^y for it.
 // The extended-ulp margin of a power with |y| = size.
 inline double PowerError(double size) { return ExpError + 1 + (2 * LogError + 2) * size; }
 
+// e^y for the kernel's y of such a power, bound <= ExponentLimit.
 template <bool Fma>
-inline bool PowerOfPositive(double x, double exponent, double bound, double& out, bool& beyond) {
-  if (!InLogarithmRange(x) || !(std::fabs(exponent) <= 0x1p30)) return false;
-  const DoubleDouble y = Multiply<Fma>(LogKernel<Fma>(x), exponent);
+inline bool ExponentialOfPower(DoubleDouble y, double bound, double& out, bool& beyond) {
   const double size = std::fabs(y.hi);
   if (std::fabs(size - bound) < 0x1p-30) return false;
   beyond = size > bound;
   if (beyond) return true;
   return RoundsSafely(ExpKernel<Fma>(y), PowerError(size), out);
+}
+
+template <bool Fma>
+inline bool PowerOfPositive(double x, double exponent, double bound, double& out, bool& beyond) {
+  if (!InLogarithmRange(x) || !(std::fabs(exponent) <= 0x1p30)) return false;
+  return ExponentialOfPower<Fma>(Multiply<Fma>(LogKernel<Fma>(x), exponent), bound, out, beyond);
 }
 
 }  // namespace orvana::fast

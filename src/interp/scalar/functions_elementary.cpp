@@ -10,6 +10,7 @@
 #include "elementary/exp_log.h"
 #include "elementary/extended.h"
 #include "elementary/hyperbolic.h"
+#include "elementary/roots_powers.h"
 #include "elementary/sine_cosine.h"
 #include "interp/scalar/function_table.h"
 
@@ -45,25 +46,22 @@ double Sqrt(double t, InterpreterGlobals&) {
 }
 
 // Roots through logarithm and exponential, not through a power routine.
-Extended RootOfOrder(double t, Extended order) { return std::exp(std::log(Extended(t)) / order); }
-
 double CubeRoot(double t, InterpreterGlobals&) {
-  if (t > 0) return Stored(RootOfOrder(t, 3));
+  if (t > 0) return RootOfOrder(t, 3);
   if (t == 0) return 0;
-  return Stored(-RootOfOrder(-t, 3));
+  return -RootOfOrder(-t, 3);
 }
 
 double FourthRoot(double t, InterpreterGlobals&) {
   if (t == 0) return 0;
-  return Stored(RootOfOrder(t, 4));
+  return RootOfOrder(t, 4);
 }
 
 // The root of order ParamP; a negative order is allowed.
 double RootP(double t, InterpreterGlobals& g) {
   if (g.ParamP == 0) return DomainError(g);
-  const Extended exponent = std::log(Extended(t)) / g.ParamP;
-  if (std::fabs(exponent) >= 50) return DomainError(g);
-  return Stored(std::exp(exponent));
+  const PowerValue root = BoundedRoot(t, g.ParamP, 50);
+  return root.beyond ? DomainError(g) : root.value;
 }
 
 double Exp(double t, InterpreterGlobals& g) {
@@ -80,9 +78,8 @@ double Exp(double t, InterpreterGlobals& g) {
 // ParamP to the power t; no lower bound, a very negative exponent gives 0.
 double ExpP(double t, InterpreterGlobals& g) {
   if (g.ParamP <= 0) return DomainError(g);
-  const Extended exponent = Extended(t) * std::log(Extended(g.ParamP));
-  if (exponent >= 50) return DomainError(g);
-  return Stored(std::exp(exponent));
+  const PowerValue power = PowerOfBase(g.ParamP, t, 50);
+  return power.beyond ? DomainError(g) : power.value;
 }
 
 // --- Logarithms -------------------------------------------------------------
@@ -94,7 +91,7 @@ double Ld(double t, InterpreterGlobals&) { return ScaledLogarithm(t, LdFactor); 
 
 double LogP(double t, InterpreterGlobals& g) {
   if (g.ParamP <= 0 || g.ParamP == 1) return DomainError(g);
-  return Stored(std::log(Extended(t)) / std::log(Extended(g.ParamP)));
+  return LogarithmToBase(t, g.ParamP);
 }
 
 double Abs(double t, InterpreterGlobals&) { return std::fabs(t); }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "elementary/extended.h"
+#include "elementary/roots_powers.h"
 #include "interp/language/reader.h"
 #include "interp/scalar/evaluation.h"
 #include "interp/scalar/function_table.h"
@@ -86,7 +87,6 @@ double EulerPhi(double t, InterpreterGlobals& g) {
 
 constexpr double GaussClamp = 50;
 
-// 13 digits, not sqrt(2 pi) to full precision: results depend on it.
 double Gauss(double t, InterpreterGlobals& g) {
   if (t > GaussClamp) {
     t = GaussClamp;
@@ -95,7 +95,7 @@ double Gauss(double t, InterpreterGlobals& g) {
     t = -GaussClamp;
     g.EvalError = 4;
   }
-  return Stored(std::exp(-(Extended(t) * t) / 2) / 2.506628274631L);
+  return GaussDensity(t);
 }
 
 // A closed approximation, not the exact distribution function: GSUMME(1) is
