@@ -343,64 +343,28 @@ void CheckColumns(const PresetCase& p) {
   }
 }
 
-// --- Hyperbolic functions -------------------------------------------------
-
-// Y-SINH(X), Y-COSH(X) and TANH of X-Y: each against its extended formula.
-struct HyperbolicCase {
-  const char* name;
-  Hyperbolic function;
-};
-
-const HyperbolicCase HyperbolicCases[] = {
-    {"sinh", Hyperbolic::Sine},
-    {"cosh", Hyperbolic::Cosine},
-    {"tanh", Hyperbolic::Tangent},
-};
-
-std::vector<double> HyperbolicArguments(Hyperbolic function) {
-  const Grid& g = Points();
-  std::vector<double> in(Count());
-  for (std::size_t i = 0; i < in.size(); ++i)
-    in[i] = function == Hyperbolic::Tangent ? Stored(Extended(g.x[i]) - g.y[i]) : g.x[i];
-  return in;
-}
-
-template <double (*Routine)(double, Hyperbolic)>
-void HyperbolicRoutine(benchmark::State& state, HyperbolicCase c) {
-  const std::vector<double> in = HyperbolicArguments(c.function);
-  std::vector<double> out(in.size());
-  OverColumn(state, [&] {
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = Routine(in[i], c.function);
-    benchmark::DoNotOptimize(out.data());
-  });
-}
-
-double HyperbolicFast(double t, Hyperbolic function) { return HyperbolicFunction(function, t); }
-
-void CheckHyperbolic(const HyperbolicCase& c) {
-  for (const double t : HyperbolicArguments(c.function)) {
-    if (!SameBits(HyperbolicFast(t, c.function), forms::Hyperbolic::Rounded(t, c.function))) {
-      std::fprintf(stderr, "fast %s differs at %a\n", c.name, t);
-      std::exit(1);
-    }
-  }
-}
-
 double NanosecondsPerItem(const std::map<std::string, double>& seconds, const std::string& name) {
   const auto it = seconds.find(name);
   return it == seconds.end() ? 0 : it->second * 1e9 / static_cast<double>(Count());
 }
 
-// --- Roots, powers of P, GAUSS and LOG to a base ------------------------------
+// --- Hyperbolic functions, roots, powers of P, GAUSS and LOG to a base -------
+
+// What a function's typical equation hands it on the grid.
+enum class GridArgument {
+  X,
+  HalfAbsX,  // |X|/2, which the domain tests of the roots and LOG let through
+  XMinusY,
+};
 
 // Each as the extended formula and the fast routine, on the argument its
-// typical equation hands it on the grid (Y-W3(X), Y^2-W4(X), Y-EXPP(X),
-// X^2+Y^2-GAUSS(X), ...) at P = 3 (EXPP: P = 2).
-struct PowerRoutine {
+// typical equation hands it (Y-SINH(X), TANH(X-Y), Y-W3(X), Y^2-W4(X),
+// Y-EXPP(X), X^2+Y^2-GAUSS(X), ...) at P = 3 (EXPP: P = 2).
+struct FormulaRoutine {
   const char* name;
   double (*extended)(double);
   double (*fast)(double);
-  bool positive;  // the argument is |X|/2, which the domain tests let through
+  GridArgument argument;
 };
 
 // A failure (exponent beyond the bound) as -1 in both forms.
@@ -413,38 +377,55 @@ volatile double LogP = 3;
 double PowerBase() { return PowerP; }
 double LogBase() { return LogP; }
 
-const PowerRoutine PowerRoutines[] = {
+template <Hyperbolic F>
+double HyperbolicFast(double t) {
+  return HyperbolicFunction(F, t);
+}
+template <Hyperbolic F>
+double HyperbolicExtended(double t) {
+  return forms::Hyperbolic::Rounded(t, F);
+}
+
+const FormulaRoutine FormulaRoutines[] = {
+    {"sinh", HyperbolicExtended<Hyperbolic::Sine>, HyperbolicFast<Hyperbolic::Sine>, GridArgument::X},
+    {"cosh", HyperbolicExtended<Hyperbolic::Cosine>, HyperbolicFast<Hyperbolic::Cosine>, GridArgument::X},
+    {"tanh", HyperbolicExtended<Hyperbolic::Tangent>, HyperbolicFast<Hyperbolic::Tangent>, GridArgument::XMinusY},
     {"W3", [](double t) { return Stored(std::exp(std::log(Extended(t)) / 3)); },
-     [](double t) { return RootOfOrder(t, 3); }, true},
+     [](double t) { return RootOfOrder(t, 3); }, GridArgument::HalfAbsX},
     {"W4", [](double t) { return Stored(std::exp(std::log(Extended(t)) / 4)); },
-     [](double t) { return RootOfOrder(t, 4); }, true},
+     [](double t) { return RootOfOrder(t, 4); }, GridArgument::HalfAbsX},
     {"WP", [](double t) {
        const Extended exponent = std::log(Extended(t)) / 3;
        return std::fabs(exponent) >= 50 ? -1 : Stored(std::exp(exponent));
      },
-     [](double t) { return Failing(BoundedRoot(t, 3, 50)); }, true},
+     [](double t) { return Failing(BoundedRoot(t, 3, 50)); }, GridArgument::HalfAbsX},
     {"EXPP", [](double t) {
        const Extended exponent = Extended(t) * std::log(Extended(PowerBase()));
        return exponent >= 50 ? -1 : Stored(std::exp(exponent));
      },
-     [](double t) { return Failing(PowerOfBase(PowerBase(), t, 50)); }, false},
+     [](double t) { return Failing(PowerOfBase(PowerBase(), t, 50)); }, GridArgument::X},
     {"GAUSS", [](double t) { return Stored(std::exp(-(Extended(t) * t) / 2) / 2.506628274631L); }, GaussDensity,
-     false},
+     GridArgument::X},
     {"LOG", [](double t) { return Stored(std::log(Extended(t)) / std::log(Extended(LogBase()))); },
-     [](double t) { return LogarithmToBase(t, LogBase()); }, true},
+     [](double t) { return LogarithmToBase(t, LogBase()); }, GridArgument::HalfAbsX},
 };
 
-std::vector<double> PowerArguments(const PowerRoutine& r) {
+std::vector<double> FormulaArguments(const FormulaRoutine& r) {
   const Grid& g = Points();
   std::vector<double> in(Count());
-  for (std::size_t i = 0; i < in.size(); ++i)
-    in[i] = r.positive ? Stored(std::fabs(Extended(g.x[i]) / 2) + 0x1p-20) : g.x[i];
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    switch (r.argument) {
+      case GridArgument::X: in[i] = g.x[i]; break;
+      case GridArgument::HalfAbsX: in[i] = Stored(std::fabs(Extended(g.x[i]) / 2) + 0x1p-20); break;
+      case GridArgument::XMinusY: in[i] = Stored(Extended(g.x[i]) - g.y[i]); break;
+    }
+  }
   return in;
 }
 
 template <bool Fast>
-void PowerRoutineTimed(benchmark::State& state, const PowerRoutine* r) {
-  const std::vector<double> in = PowerArguments(*r);
+void FormulaRoutineTimed(benchmark::State& state, const FormulaRoutine* r) {
+  const std::vector<double> in = FormulaArguments(*r);
   std::vector<double> out(in.size());
   const auto routine = Fast ? r->fast : r->extended;
   OverColumn(state, [&] {
@@ -453,8 +434,8 @@ void PowerRoutineTimed(benchmark::State& state, const PowerRoutine* r) {
   });
 }
 
-void CheckPowerRoutine(const PowerRoutine& r) {
-  for (const double t : PowerArguments(r)) {
+void CheckFormulaRoutine(const FormulaRoutine& r) {
+  for (const double t : FormulaArguments(r)) {
     if (std::bit_cast<std::uint64_t>(r.fast(t)) != std::bit_cast<std::uint64_t>(r.extended(t))) {
       std::fprintf(stderr, "fast %s differs at %a\n", r.name, t);
       std::exit(1);
@@ -462,24 +443,28 @@ void CheckPowerRoutine(const PowerRoutine& r) {
   }
 }
 
-void RegisterPowerRoutines(const auto& add) {
-  for (const PowerRoutine& r : PowerRoutines) {
-    CheckPowerRoutine(r);
+void RegisterFormulaRoutines(const auto& add) {
+  for (const FormulaRoutine& r : FormulaRoutines) {
+    CheckFormulaRoutine(r);
     const std::string base = std::string("fastmath/") + r.name + "/";
-    add(base + "extended", PowerRoutineTimed<false>, &r);
-    add(base + "fast", PowerRoutineTimed<true>, &r);
+    add(base + "extended", FormulaRoutineTimed<false>, &r);
+    add(base + "fast", FormulaRoutineTimed<true>, &r);
   }
 }
 
-void PrintPowerRoutines(const std::map<std::string, double>& seconds) {
-  if (NanosecondsPerItem(seconds, "fastmath/W3/fast") == 0) return;
-  std::printf("\nRoots, powers of P, GAUSS, LOG to a base on grid arguments (ns per value):\n");
-  std::printf("%-12s %9s %9s %9s\n", "routine", "extended", "fast", "ext/fast");
-  for (const PowerRoutine& r : PowerRoutines) {
+void PrintFormulaRoutines(const std::map<std::string, double>& seconds) {
+  bool header = false;
+  for (const FormulaRoutine& r : FormulaRoutines) {
     const std::string base = std::string("fastmath/") + r.name + "/";
     const double extended = NanosecondsPerItem(seconds, base + "extended");
     const double fast = NanosecondsPerItem(seconds, base + "fast");
     if (extended == 0 || fast == 0) continue;
+    if (!header) {
+      std::printf("\nHyperbolic functions, roots, powers of P, GAUSS, LOG to a base on grid arguments (ns per "
+                  "value):\n");
+      std::printf("%-12s %9s %9s %9s\n", "routine", "extended", "fast", "ext/fast");
+      header = true;
+    }
     std::printf("%-12s %9.1f %9.1f %9.2f\n", r.name, extended, fast, extended / fast);
   }
 }
@@ -508,17 +493,11 @@ void RegisterFastMathBenchmarks() {
     if (p.steps != nullptr) add(base + "columns", PresetColumns, p);
     if (const auto translated = ToMuparser(p.equation)) add(base + "muparser", PresetMuparser, *translated);
   }
-  for (const HyperbolicCase& c : HyperbolicCases) {
-    CheckHyperbolic(c);
-    const std::string base = std::string("fastmath/") + c.name + "/";
-    add(base + "extended", HyperbolicRoutine<forms::Hyperbolic::Rounded>, c);
-    add(base + "scalar", HyperbolicRoutine<HyperbolicFast>, c);
-  }
-  RegisterPowerRoutines(add);
+  RegisterFormulaRoutines(add);
 }
 
 void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
-  PrintPowerRoutines(seconds);
+  PrintFormulaRoutines(seconds);
   if (NanosecondsPerItem(seconds, "fastmath/sine/extended") == 0 &&
       NanosecondsPerItem(seconds, "fastpreset/Kurve 1/compiled") == 0)
     return;
@@ -546,14 +525,6 @@ void PrintFastMathSummary(const std::map<std::string, double>& seconds) {
                 "%.2f\n",
                 p.name, compiled, blocks, columns, muparser, compiled / muparser, blocks / muparser,
                 columns / muparser);
-  }
-  std::printf("\nHyperbolic functions (ns per value): extended formula, fast path\n");
-  for (const HyperbolicCase& c : HyperbolicCases) {
-    const std::string base = std::string("fastmath/") + c.name + "/";
-    const double extended = NanosecondsPerItem(seconds, base + "extended");
-    const double scalar = NanosecondsPerItem(seconds, base + "scalar");
-    if (extended == 0 || scalar == 0) continue;
-    std::printf("%-12s %9.1f %9.1f   ext/scl %.2f\n", c.name, extended, scalar, extended / scalar);
   }
 }
 
