@@ -176,6 +176,21 @@ TEST(RootsAndPowers, HardCasesKeepTheirValues) {
   }
 }
 
+// Far from 1 the roots' margin passes a quarter of a double's ulp, and at a
+// root that is a power of two the rounding test sees only the side above:
+// such roots are the formula's.
+TEST(RootsAndPowers, RootsFarOutAtAPowerOfTwoAreLeftToTheFormula) {
+  const struct {
+    double t, order;
+  } roots[] = {{0x1p450, 3}, {0x1p600, 3}, {0x1p-600, 3}, {0x1p800, 4}, {0x1p-800, 4}};
+  for (const auto& root : roots) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << "t = " << root.t << ", order " << root.order);
+    double out = 0;
+    EXPECT_FALSE(fast::CubeOrFourthRoot<false>(root.t, root.order, out));
+    EXPECT_TRUE(Same(RootOfOrder(root.t, root.order), Stored(std::exp(std::log(Extended(root.t)) / root.order))));
+  }
+}
+
 // Random 53-bit significands: t at a binary exponent in [-60, 12] (both
 // signs), P at one in [-4, 4], negative for WP only.
 class Points {

@@ -50,9 +50,10 @@ inline double NearestWhole(double x) {
 // True, with out = the double nearest v, when every value within
 // `extendedUlps` extended ulps of v, plus the kernel's 2^-64.5·|v|, rounds to
 // that same double. Zero, tiny, huge and NaN values are left to the caller.
-// Sound for margins below 511 extended ulps, a quarter of a double's ulp:
+// Margins from 511 extended ulps on, a quarter of a double's ulp, decline:
 // when v lies just above a power of two, only the side above is tested.
 inline bool RoundsSafely(DoubleDouble v, double extendedUlps, double& out) {
+  if (!(extendedUlps < 511)) return false;
   const double r = v.hi + v.lo;
   const double rest = (v.hi - r) + v.lo;
   const double size = std::fabs(r);
