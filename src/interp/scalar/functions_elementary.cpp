@@ -45,7 +45,8 @@ double Sqrt(double t, InterpreterGlobals&) {
   return Stored(std::sqrt(Extended(t)));
 }
 
-// Roots through logarithm and exponential, not through a power routine.
+// Roots are defined through logarithm and exponential (RootOfOrder), not
+// through a power routine.
 double CubeRoot(double t, InterpreterGlobals&) {
   if (t > 0) return RootOfOrder(t, 3);
   if (t == 0) return 0;
