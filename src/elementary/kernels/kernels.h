@@ -143,11 +143,17 @@ struct TableSplit {
   DoubleDouble cosD;
 };
 
+// j is a.hi·32 (exact, a power of two) rounded once, ties to even, as the
+// lanes round it; a.hi·32 + 0.5 rounded twice where a.hi lies one double
+// below 1/64 and gave j = 1 with an inexact difference. The difference is
+// exact: for j = 0 it is a.hi; for j >= 1, a.hi >= 1/64 is a multiple of
+// 2^-58 (its ulp or more), so is j/32, and |a.hi - j/32| <= 1/64 = 2^52·2^-58
+// fits 53 bits.
 template <bool Fma>
 inline TableSplit SplitAtTable(DoubleDouble a) {
-  const int j = static_cast<int>(a.hi * 32 + 0.5);
-  const DoubleDouble d = TwoSum(a.hi - j * (1.0 / 32), a.lo);  // the difference is exact
-  return {SineCosineTable[j], SineNearZero<Fma>(d), CosineNearZero<Fma>(d)};
+  const double whole = NearestWhole(a.hi * 32);
+  const DoubleDouble d = TwoSum(a.hi - whole * (1.0 / 32), a.lo);
+  return {SineCosineTable[static_cast<int>(whole)], SineNearZero<Fma>(d), CosineNearZero<Fma>(d)};
 }
 
 // sin a = sin c cos d + cos c sin d: at most a factor 2 of cancellation, and
@@ -289,7 +295,9 @@ inline DoubleDouble LogKernel(double x) {
   }
   // m·inverse = 1 + z, |z| < 2^-7.5, exactly; the entry of 1 has inverse 1
   // and logarithm 0, so near x = 1 the value is ln(1 + z) with z = x - 1.
-  const int j = static_cast<int>((m - 0.75) * 128 + 0.5);
+  // (m - 0.75)·128 is exact and rounded once, ties to even, as the lanes
+  // round it: either entry of a tie keeps |z| below 2^-7.5.
+  const int j = static_cast<int>(NearestWhole((m - 0.75) * 128));
   const LogarithmEntry& entry = LogarithmTable[j];
   const DoubleDouble product = TwoProduct<Fma>(m, entry.inverse);
   const DoubleDouble z = TwoSum(product.hi - 1.0, product.lo);

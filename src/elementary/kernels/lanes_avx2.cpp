@@ -93,8 +93,9 @@ ORVANA_AVX2 Lanes RoundsSafely(Pair v, Lanes extendedUlps, Lanes& out) {
                                               _mm256_set1_epi64x(std::int64_t{52} << 52)));
   const Lanes powerOfTwo = FromBits(
       _mm256_cmpeq_epi64(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)), _mm256_setzero_si256()));
-  // rest points towards zero: its sign differs from r's, and it is not 0.
-  const Lanes towardsZero = _mm256_and_pd(_mm256_xor_pd(Less(rest, Splat(0)), Less(Splat(0), r)),
+  // rest points towards zero: (rest < 0) == (r > 0) and rest != 0, as in the
+  // scalar test; r is not 0 in range, so that is (rest < 0) != (r < 0).
+  const Lanes towardsZero = _mm256_and_pd(_mm256_xor_pd(Less(rest, Splat(0)), Less(r, Splat(0))),
                                           _mm256_cmp_pd(rest, Splat(0), _CMP_NEQ_OQ));
   const Lanes below = _mm256_and_pd(powerOfTwo, towardsZero);
   const Lanes halfSpacing = Select(below, Mul(ulp, Splat(0.25)), Mul(ulp, Splat(0.5)));
