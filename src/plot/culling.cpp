@@ -23,9 +23,12 @@ constexpr int MostFruitlessSplits = 4;
 // curve, where splitting happens, every sample again in the row pass.
 constexpr double SamplesPerCell = ProvenSigns::CellColumns * ProvenSigns::CellRows * (1.0 / 3 + 1);
 
-int SignOf(const Interval& value) {
-  if (value.Lo >= 0) return 1;
-  if (value.Hi < 0) return -1;
+int SignOf(SignBound bound) {
+  switch (bound) {
+    case SignBound::NonNegative: return 1;
+    case SignBound::Negative: return -1;
+    case SignBound::Unknown: break;
+  }
   return 0;
 }
 
@@ -77,7 +80,7 @@ int ProvenSigns::Enclose(const CellBox& box, Record& record) {
   if (!Hull(family.SampleX(c0), family.SampleX(c1), x) || !Hull(family.SampleY(r0), family.SampleY(r1), q)) return 0;
   const auto size = static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(box.Cells())) - 1);
   ++record.tried[size];
-  const int sign = SignOf(f_->Evaluate(x, q, *g_).Value);
+  const int sign = SignOf(f_->Sign(x, q, *g_));
   if (sign == 0) return 0;
   ++record.proven[size];
   Fill(box, sign);

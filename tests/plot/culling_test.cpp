@@ -5,9 +5,18 @@
 // window calls; so do stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 
+#include "interp/expression_generator.h"
 #include "plot/presets.h"
 #include "plot/tracer.h"
 #include "trace_outcome.h"
@@ -76,6 +85,7 @@ struct AwkwardRow {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const std::string Nines400(400, '9');
 const std::string Tiny = "0." + std::string(322, '0') + "1";  // about 1e-323
+const std::string Subnormal = "0." + std::string(308, '0') + "1";  // 1e-309
 
 // The regions where an enclosure is easily unsound: a binomial at 2^53, NaN,
 // subnormal results, infinities and their products with 0, views whose
@@ -97,6 +107,24 @@ const AwkwardRow AwkwardRows[] = {
     ROW("X*Y-1", 1, 1e300),
     ROW("X*X+Y*Y-4", 1, 1e-300),
     ROW("SIN(8*X)*SIN(8*Y)"),
+    // NaN from a step's infinite operand, read negative where the rest of
+    // the enclosure is not.
+    ROW("X-0.4+(HEAVISIDE(Y/0.5^1074)>2)-2"),
+    ROW("X*X+Y*Y-4+SGN(Y/0.5^1074)*0"),
+    ROW("Y-SIN(X)+(HEAVISIDE(Y/0.5^1074)>2)*0"),
+    ROW("X*X-Y+(HEAVISIDE((X-1)/0.5^1074)>1)*0"),
+    ROW("X/" + Subnormal + "/(X/" + Subnormal + ")-Y"),
+    ROW("X*X+Y*Y-4+TANH(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-4+FRAC(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-4+(Y/0.5^1074)%3*0"),
+    ROW("X*X+Y*Y-4+3%(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-4+(X*1E308*1E308)&(Y*1E308*1E308)"),
+    ROW("X*X+Y*Y-4+X*1E308*1E308*(Y*1E308*1E308)*0"),
+    ROW("X*X+Y*Y-4+(X*1E308*1E308)*(Y/1E308/1E308)"),
+    ROW("X*X+Y*Y-4+(X*1E308*1E308-Y*1E308*1E308)"),
+    ROW("X*X+Y*Y-4+((Y/0.5^1074)#(X-X))*0"),
+    ROW("X*X+Y*Y-4+GAMMA(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-4+(Y/0.5^1074)~2*0"),
     ROW("1"),
     ROW("0-1"),
 };
@@ -110,6 +138,102 @@ TEST(Culling, AwkwardEquations) {
                                  .zoom = row.zoom,
                                  .startP = row.startP});
   }
+}
+
+// Ends a drawing that runs longer than a few seconds (a power or binomial
+// loop of a generated text): such a case is skipped, not compared.
+class Watchdog {
+ public:
+  Watchdog() : thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  void Arm() {
+    const std::lock_guard lock(mutex_);
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    armed_ = true;
+    fired_ = false;
+    wake_.notify_one();
+  }
+  // Whether it stopped the drawing since Arm.
+  bool Disarm() {
+    const std::lock_guard lock(mutex_);
+    armed_ = false;
+    return fired_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (!armed_) {
+        wake_.wait(lock);
+      } else if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_) {
+        DrawingIdle = 1;
+        fired_ = true;
+        armed_ = false;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::chrono::steady_clock::time_point deadline_{};
+  bool armed_ = false;
+  bool fired_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+// Generated equations from the regions where enclosures fail easily
+// (quotients by subnormals, products that overflow, NaN and infinite P,
+// views at 1e±300) on small surfaces, culled on one and two threads
+// against uncut. ORVANA_CULLING_CASES=N draws N equations instead of 300.
+TEST(Culling, GeneratedEquationsAtSmallSizes) {
+  const char* scale = std::getenv("ORVANA_CULLING_CASES");
+  const long cases = scale ? std::atol(scale) : 300;
+  const test::GeneratorOptions options{.Malformed = false, .Unverifiable = false, .Awkward = true,
+                                       .MaxDepth = 3, .MaxOperators = 3};
+  test::ExpressionGenerator expressions(20261218, options);
+  std::mt19937 random(28);
+  constexpr double Ps[] = {1, 0.5, -2, NaN, std::numeric_limits<double>::infinity(), 1e300, 0};
+  constexpr double Zooms[] = {1, 1, 1, 1e-300, 1e300, 1e-20, 1e20, 8};
+  constexpr int Sizes[][2] = {{40, 36}, {24, 20}, {61, 13}};
+  Watchdog watchdog;
+  long skipped = 0;
+  for (long i = 0; i < cases; ++i) {
+    const std::string text = expressions.Expression();
+    const DrawingSetup setup{.fields = {text, "P", "P+2", "1", random() % 4 == 0},
+                             .width = Sizes[random() % 3][0],
+                             .height = Sizes[random() % 3][1],
+                             .zoom = Zooms[random() % std::size(Zooms)],
+                             .startP = Ps[random() % std::size(Ps)]};
+    watchdog.Arm();
+    const test::Outcome reference = Draw(setup, Uncut);
+    if (watchdog.Disarm()) {
+      ++skipped;
+      continue;
+    }
+    SCOPED_TRACE(testing::Message() << "case " << i << ": " << text << " at zoom " << setup.zoom << ", P "
+                                    << setup.startP);
+    for (const TraceOptions& culled : CulledOptions) {
+      watchdog.Arm();
+      const test::Outcome outcome = Draw(setup, culled);
+      if (watchdog.Disarm()) {
+        ++skipped;
+        break;
+      }
+      ExpectSame(outcome, reference);
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("culling: %ld generated drawings, %ld skipped as too long\n", cases, skipped);
+  EXPECT_LT(skipped, cases / 10 + 1);
 }
 
 // Every refresh check processes events here, so the stop lands on a chosen

@@ -1,7 +1,8 @@
 // The interval reading against the computed values on generated expressions
 // and boxes: every value the reading computes at the ends, the middle, whole
 // numbers, multiples of pi/2 and random full-precision points of a box lies
-// in the enclosure (NaN where it says NaN may occur), and a box claimed
+// in the enclosure (NaN where it says NaN may occur), reads with the sign
+// that Sign proves for the box (NaN reads negative), and a box claimed
 // continuous holds no jump; the centred form holds the values too.
 // ORVANA_INTERVAL_JUMP_EVERY=K bisects only every K-th box claimed
 // continuous (the bisection costs many times the rest; 1 when unset).
@@ -47,6 +48,17 @@ struct Coverage {
   }
 };
 
+// The tracer reads value >= 0 as one sign and everything else, NaN
+// included, as the other.
+bool ReadsAs(SignBound sign, double v) {
+  switch (sign) {
+    case SignBound::NonNegative: return v >= 0;
+    case SignBound::Negative: return !(v >= 0);
+    case SignBound::Unknown: break;
+  }
+  return true;
+}
+
 struct Finding {
   std::string what;
 };
@@ -80,6 +92,7 @@ void CheckCases(long first, long last, long jumpEvery, Coverage& coverage, std::
         const Interval x{xs.Lo, xs.Hi}, q{qs.Lo, qs.Hi};
         const Enclosure e = enclosed.Evaluate(x, q, Globals(0, p));
         const Enclosure centred = Centred(enclosed, x, q, Globals(0, p));
+        const SignBound sign = enclosed.Sign(x, q, Globals(0, p));
         coverage.centred += centred.HasSlopes;
         ++coverage.cases;
         bool clamp = false, substitute = false, subnormal = false, nan = false, infinite = false;
@@ -105,6 +118,13 @@ void CheckCases(long first, long last, long jumpEvery, Coverage& coverage, std::
             out << Describe(text, x, q, p) << ": value " << v.value << " at (" << px << ", " << pq
                 << ") outside [" << form->Value.Lo << ", " << form->Value.Hi << "], NaN " << form->MayBeNaN
                 << (form == &centred ? " (centred)" : "");
+            report(out.str());
+          }
+          if (!ReadsAs(sign, v.value)) {
+            std::ostringstream out;
+            out.precision(17);
+            out << Describe(text, x, q, p) << ": value " << v.value << " at (" << px << ", " << pq
+                << ") against the proven sign " << static_cast<int>(sign);
             report(out.str());
           }
         }
