@@ -1,13 +1,18 @@
 // Proof of identity of the fast kernels: on N arguments per function, from
-// the ranges drawings produce and from every edge the kernels have, each
-// fast routine must give the bits of the extended routine rounded to double.
+// the ranges drawings produce and from every edge the kernels have, and on
+// the enumerated boundaries of each kernel (index ties, values next to a
+// power of two), each fast routine must give the bits of the extended
+// routine rounded to double, and the four lanes those of the fused kernel.
 // Also checks the kernels' tables against quadruple precision. The extended
 // routines' own error, which the margins rest on, is library_accuracy's.
 //
 //   fast_math_identity [N [CHECKS]]   (or ORVANA_IDENTITY_CASES=N; default
 //   10^6; CHECKS numbers the checks to run from 0, e.g. 6-9 for tangent to
 //   cosecant, 10-12 for SINH, COSH and TANH, 13-18 for W3, W4, WP, EXPP,
-//   GAUSS and LOG to a base)
+//   GAUSS and LOG to a base, 19-24 for the boundaries: the sine family,
+//   EXP, LN and LG, the power, the hyperbolic functions, the roots and
+//   functions of a base; ORVANA_BOUNDARY_STRIDE=1 scans every quadrant of
+//   the sine kernel's range, by default every 97th beyond the first 128)
 //
 // Prints, per function, the mismatches and the share of arguments that took
 // the extended routine; exits with 1 on any mismatch.
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <quadmath.h>
@@ -161,6 +167,7 @@ struct Tally {
   long drawingFallbacks = 0;
   long laneCases = 0;
   long laneFallbacks = 0;
+  long laneDisagreements = 0;  // lanes against the fused kernel: acceptance or bits
 };
 
 bool Report(const Tally& t) {
@@ -168,7 +175,8 @@ bool Report(const Tally& t) {
               t.name.c_str(), t.cases, t.mismatches, 100.0 * t.fallbacks / t.cases,
               100.0 * t.fusedFallbacks / t.cases, 100.0 * t.drawingFallbacks / std::max(1L, t.drawingCases));
   if (t.laneCases > 0)
-    std::printf("%-22s four AVX2 lanes: fallback %.4f %%\n", "", 100.0 * t.laneFallbacks / t.laneCases);
+    std::printf("%-22s four AVX2 lanes: fallback %.4f %%, %ld disagreements with the fused kernel\n", "",
+                100.0 * t.laneFallbacks / t.laneCases, t.laneDisagreements);
   return t.mismatches == 0;
 }
 
@@ -241,7 +249,14 @@ void CheckBlock(Tally& tally, const Candidate& c, const std::vector<double>& in)
   }
   for (std::size_t i = 0; i < in.size(); ++i) {
     const double expected = c.routine(in[i]);
-    if (!SameOrBothNaN(out[i], expected) || (withLanes && !declined[i] && !SameOrBothNaN(lanes[i], expected))) {
+    bool bad = !SameOrBothNaN(out[i], expected) || (withLanes && !declined[i] && !SameOrBothNaN(lanes[i], expected));
+    // The lanes take the fused kernel's steps: the same test, the same bits.
+    double scalar = 0;
+    if (withLanes && (c.fused(in[i], scalar) != !declined[i] || (!declined[i] && !SameOrBothNaN(scalar, lanes[i])))) {
+      bad = true;
+      ++tally.laneDisagreements;
+    }
+    if (bad) {
       ++tally.mismatches;
       if (tally.mismatches <= 10) std::printf("  %s block mismatch at %a\n", tally.name.c_str(), in[i]);
     }
@@ -321,6 +336,16 @@ struct PowerBatch {
     for (std::size_t i = 0; i < n; ++i) {
       bool bad = over[i] != beyond[i] || !SameOrBothNaN(value[i], expected[i]);
       if (withLanes && !declined[i]) bad = bad || laneOver[i] != beyond[i] || !SameOrBothNaN(laneValue[i], expected[i]);
+      double scalar = 0;
+      bool scalarOver = false;
+      if (withLanes) {
+        const bool accepted = fast::FusedPower(x[i], e[i], bound, scalar, scalarOver);
+        const bool laneSame = !declined[i] && laneOver[i] == scalarOver && (scalarOver || SameOrBothNaN(scalar, laneValue[i]));
+        if (accepted != !declined[i] || (accepted && !laneSame)) {
+          bad = true;
+          ++tally.laneDisagreements;
+        }
+      }
       if (bad) {
         ++tally.mismatches;
         if (tally.mismatches <= 10) std::printf("  power block mismatch at %a ^ %a\n", x[i], e[i]);
@@ -678,10 +703,272 @@ Candidate FormCandidate(MakeArguments arguments) {
           kernel(false), kernel(true), {}, {}};
 }
 
+// --- Boundaries -------------------------------------------------------------
+//
+// Arguments enumerated, not drawn: where an index computation of a kernel is
+// a tie or within an ulp of one (the table entry or quadrant changes there),
+// and where a value lies within a few ulps of a power of two, on both
+// sides. Random arguments almost never meet them.
+
+using Wide = long double;
+
+// v and `ulps` doubles on either side of it.
+void AddAround(std::vector<double>& out, double v, int ulps) {
+  if (!std::isfinite(v)) return;
+  const std::int64_t bits = std::bit_cast<std::int64_t>(v);
+  for (int i = -ulps; i <= ulps; ++i) out.push_back(std::bit_cast<double>(bits + i));
+}
+
+struct BoundaryClass {
+  std::string name;
+  std::vector<double> arguments;
+};
+
+// Whether x lies within one ulp of `tie` (x itself is exact).
+bool NearTie(double x, double tie) { return std::fabs(x - tie) <= std::fabs(std::nextafter(tie, 0.0) - tie) * 1.01; }
+
+// The sine kernel's reduction: t = k·pi/2 + r, a = |r|, table entry j =
+// a·32 rounded. Every quadrant k of the kernel's range (|t| <= 2^20 is up to
+// 667,544 quadrants a side) is scanned: the doubles nearest each tie of a·32
+// (j + 1/2, j = 0..25) and of t·2/pi (k + 1/2) are reduced as the kernel
+// reduces them, and those landing within an ulp of the tie are kept; in the
+// first `fullQuadrants` quadrants every double within two ulps of a tie is
+// kept. `quadrantStride` > 1 scans only every so many quadrants.
+std::vector<BoundaryClass> SineBoundaries(long quadrantStride, long fullQuadrants, long& scanned) {
+  BoundaryClass table{"table entry ties", {}}, quadrant{"quadrant ties", {}}, power{"values near 2^k", {}};
+  const Quad halfPi = acosq(0);
+  // The doubles within two ulps of t0, each kept where `keep` says so.
+  auto around = [&](Quad t0, BoundaryClass& into, bool full, auto keep) {
+    const double nearest = static_cast<double>(t0);
+    for (int i = -2; i <= 2; ++i) {
+      const double t = std::bit_cast<double>(std::bit_cast<std::int64_t>(nearest) + i);
+      if (!(std::fabs(t) <= fast::SineCosineLimit)) continue;
+      ++scanned;
+      if (full || keep(t)) into.arguments.push_back(t);
+    }
+  };
+  auto tableTie = [](double t) {
+    fast::QuarterReduction q;
+    if (!fast::ReduceQuarters(t, q)) return false;
+    const double a32 = std::fabs(q.r.hi) * 32;
+    return NearTie(a32, std::floor(a32) + 0.5);
+  };
+  auto quadrantTie = [](double t) {
+    const double product = t * fast::TwoOverPi;
+    return NearTie(product, std::floor(product) + 0.5);
+  };
+  auto scan = [&](long k, bool full) {
+    for (int j = 0; j <= 25; ++j)
+      for (const int side : {-1, 1}) around(k * halfPi + side * Quad(2 * j + 1) / 64, table, full, tableTie);
+    around((k + Quad(0.5)) * halfPi, quadrant, full, quadrantTie);
+  };
+  const long quadrants = static_cast<long>(fast::SineCosineLimit / 1.5707963267948966) + 1;
+  for (long k = -fullQuadrants; k < fullQuadrants; ++k) scan(k, true);
+  for (long k = fullQuadrants; k <= quadrants; k += quadrantStride) {
+    scan(k, false);
+    scan(-k - 1, false);
+  }
+  // sin, cos, tan, cot, sec and csc near ±2^m: the preimages in a few
+  // periods on both sides, within four ulps.
+  const Quad pi = 2 * halfPi;
+  for (int m = -60; m <= 60; ++m) {
+    const Quad v = ldexpq(1, m);
+    std::vector<Quad> bases = {atanq(v), atanq(1 / v)};
+    if (m <= 0) bases.insert(bases.end(), {asinq(v), acosq(v), asinq(-v), acosq(-v)});
+    for (const Quad b : bases)
+      for (int n = -3; n <= 3; ++n)
+        for (const Quad t : {b + n * pi, n * pi - b}) AddAround(power.arguments, static_cast<double>(t), 4);
+  }
+  return {table, quadrant, power};
+}
+
+// The exponential kernel's index k = y·64/ln 2 rounded, over |y| <= 60: every
+// tie within two ulps; values near 2^m (y near m·ln 2) within four.
+std::vector<BoundaryClass> ExpBoundaries() {
+  BoundaryClass ties{"table entry ties", {}}, power{"values near 2^k", {}};
+  const Quad ln2 = logq(2);
+  for (int k = -5600; k <= 5600; ++k) {
+    const double y = static_cast<double>((k + Quad(0.5)) * ln2 / 64);
+    if (std::fabs(y) <= 60) AddAround(ties.arguments, y, 2);
+  }
+  for (int m = -86; m <= 86; ++m) AddAround(power.arguments, static_cast<double>(m * ln2), 4);
+  return {ties, power};
+}
+
+// The logarithm kernel's index j = (m - 0.75)·128 rounded at every binary
+// exponent of its range, the switch at m = 1.5, and values near ±2^m.
+std::vector<BoundaryClass> LogBoundaries(double factor) {
+  BoundaryClass ties{"table entry ties", {}}, halves{"mantissa halved at 1.5", {}}, power{"values near 2^k", {}};
+  for (int e = -1000; e <= 999; ++e) {
+    for (int j = 0; j < 96; ++j) AddAround(ties.arguments, std::ldexp(0.75 + (j + 0.5) / 128, e), 2);
+    AddAround(halves.arguments, std::ldexp(1.5, e), 2);
+  }
+  for (int m = -60; m <= 10; ++m)
+    for (const Quad v : {ldexpq(1, m), -ldexpq(1, m)}) AddAround(power.arguments, static_cast<double>(expq(v / factor)), 4);
+  return {ties, halves, power};
+}
+
+// SINH, COSH and TANH: the exponential's ties at t and -t, and values near
+// 2^m (for TANH also near 1 - 2^-m, where it meets 1).
+std::vector<BoundaryClass> HyperbolicBoundaries() {
+  BoundaryClass ties{"table entry ties of e^t", {}}, power{"values near 2^k", {}};
+  const Quad ln2 = logq(2);
+  for (int k = -4700; k <= 4700; ++k) {
+    const double y = static_cast<double>((k + Quad(0.5)) * ln2 / 64);
+    if (std::fabs(y) < fast::HyperbolicLimit) AddAround(ties.arguments, y, 2);
+  }
+  for (int m = -8; m <= 71; ++m) {
+    const Quad v = ldexpq(1, m);
+    for (const Quad t : {asinhq(v), acoshq(v > 1 ? v : Quad(1)), atanhq(v < 1 ? v : Quad(0)),
+                         atanhq(1 - ldexpq(1, -std::abs(m) - 1))})
+      for (const Quad sign : {Quad(1), Quad(-1)}) AddAround(power.arguments, static_cast<double>(sign * t), 4);
+  }
+  return {ties, power};
+}
+
+// The power rule's e^(E·ln x): x^E near 2^m for roots and small powers
+// (X^0.5 just below 4^k), and the exponential's ties inside it.
+struct PowerArgument {
+  double x, e;
+};
+
+std::vector<PowerArgument> PowerBoundaries(long& powerCount, long& tieCount) {
+  std::vector<PowerArgument> out;
+  const double exponents[] = {0.5, 0.25, 1.0 / 3, 2.0 / 3, 1.5, 2, 3, -0.5, -0.25, 0.7, 0.2, 1.25};
+  for (const double e : exponents) {
+    for (int m = -23; m <= 23; ++m) {
+      std::vector<double> xs;
+      AddAround(xs, static_cast<double>(powq(2, Quad(m) / e)), 4);
+      for (const double x : xs) out.push_back({x, e});
+    }
+  }
+  powerCount = static_cast<long>(out.size());
+  const Quad ln2 = logq(2);
+  for (const double e : {0.5, 1.0 / 3, 2.0}) {
+    for (int k = -1500; k <= 1500; ++k) {
+      std::vector<double> xs;
+      AddAround(xs, static_cast<double>(expq((k + Quad(0.5)) * ln2 / 64 / Quad(e))), 1);
+      for (const double x : xs) out.push_back({x, e});
+    }
+  }
+  tieCount = static_cast<long>(out.size()) - powerCount;
+  return out;
+}
+
+// Every argument of every class through every form of the function.
+bool CheckBoundaries(const char* name, const Candidate& c, Reference reference,
+                     const std::vector<BoundaryClass>& classes) {
+  Tally tally{std::string(name) + " boundaries"};
+  std::vector<double> block;
+  for (const BoundaryClass& k : classes) {
+    std::printf("  %s, %s: %zu arguments\n", name, k.name.c_str(), k.arguments.size());
+    for (const double t : k.arguments) {
+      CheckOne(tally, c, t, reference(t), false);
+      block.push_back(t);
+      if (block.size() == 1000) {
+        CheckBlock(tally, c, block);
+        block.clear();
+      }
+    }
+  }
+  if (!block.empty()) CheckBlock(tally, c, block);
+  return Report(tally);
+}
+
+bool CheckPowerBoundaries() {
+  Tally tally{"power boundaries"};
+  long powerCount = 0, tieCount = 0;
+  const std::vector<PowerArgument> arguments = PowerBoundaries(powerCount, tieCount);
+  std::printf("  power, values near 2^k: %ld arguments; table entry ties of e^y: %ld arguments\n", powerCount,
+              tieCount);
+  for (const double bound : {16.0, 15.0}) {
+    PowerBatch batch;
+    batch.bound = bound;
+    for (const PowerArgument& a : arguments) {
+      const Extended y = Extended(a.e) * std::log(Extended(a.x));
+      const bool beyond = std::fabs(y) > bound;
+      const double expected = beyond ? 0 : static_cast<double>(std::exp(y));
+      ++tally.cases;
+      const PowerValue p = PowerOfPositive(a.x, a.e, bound);
+      bool bad = p.beyond != beyond || !SameOrBothNaN(p.value, expected);
+      double out = 0;
+      bool over = false;
+      if (fast::PowerOfPositive<false>(a.x, a.e, bound, out, over)) {
+        bad = bad || over != beyond || (!beyond && !SameOrBothNaN(out, expected));
+      } else {
+        ++tally.fallbacks;
+      }
+      if (fast::FusedKernelsAvailable() && fast::FusedPower(a.x, a.e, bound, out, over)) {
+        bad = bad || over != beyond || (!beyond && !SameOrBothNaN(out, expected));
+      }
+      if (bad && ++tally.mismatches <= 10) std::printf("  power boundary mismatch at %a ^ %a\n", a.x, a.e);
+      batch.Add(a.x, a.e, bound, expected, beyond);
+      if (batch.x.size() == 1000) batch.Check(tally);
+    }
+    if (!batch.x.empty()) batch.Check(tally);
+  }
+  return Report(tally);
+}
+
+// The roots, EXPP, GAUSS and LOG to a base near their values' powers of two,
+// through the function-of-a-base check's forms with P fixed per argument.
+struct BaseArgument {
+  double t, p;
+};
+
+bool CheckBaseBoundaries(const FunctionOfBase& f, const Candidate& c, double& p,
+                         const std::vector<BaseArgument>& arguments) {
+  Tally tally{std::string(f.name) + " boundaries"};
+  std::printf("  %s, values near 2^k: %zu arguments\n", f.name, arguments.size());
+  for (const BaseArgument& a : arguments) {
+    p = a.p;
+    CheckOne(tally, c, a.t, f.reference(a.t, a.p), false);
+  }
+  return Report(tally);
+}
+
+// Arguments whose value is within four ulps of ±2^m: `preimage(v, p)` in
+// quadruple precision, for the listed P.
+template <class Preimage>
+std::vector<BaseArgument> NearPowersOfTwo(int low, int high, std::initializer_list<double> ps, Preimage preimage) {
+  std::vector<BaseArgument> out;
+  for (const double p : ps) {
+    for (int m = low; m <= high; ++m) {
+      std::vector<double> ts;
+      AddAround(ts, static_cast<double>(preimage(ldexpq(1, m), Quad(p))), 4);
+      for (const double t : ts) out.push_back({t, p});
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+// Sine, cosine and their ratios share the reduction and the table: one
+// scan of their boundaries serves all six.
+bool CheckSineFamilyBoundaries(const Candidate& sine, const Candidate& cosine, long stride) {
+  long scanned = 0;
+  const std::vector<BoundaryClass> classes = SineBoundaries(stride, 128, scanned);
+  std::printf("sine family: %ld arguments next to ties scanned (every %ld-th quadrant beyond the first 128 a side)\n",
+              scanned, stride);
+  bool ok = CheckBoundaries("sine", sine, RoundedSine, classes);
+  ok = CheckBoundaries("cosine", cosine, RoundedCosine, classes) && ok;
+  ok = CheckBoundaries("tangent", RatioCandidate<Ratio::Tangent>(), RoundedTan, classes) && ok;
+  ok = CheckBoundaries("cotangent", RatioCandidate<Ratio::Cotangent>(), RoundedCot, classes) && ok;
+  ok = CheckBoundaries("secant", RatioCandidate<Ratio::Secant>(), RoundedSec, classes) && ok;
+  return CheckBoundaries("cosecant", RatioCandidate<Ratio::Cosecant>(), RoundedCsc, classes) && ok;
+}
+
+// Every how many quadrants the sine family's scan visits beyond the first
+// 64: ORVANA_BOUNDARY_STRIDE, 1 for the whole range.
+long QuadrantStride() {
+  if (const char* env = std::getenv("ORVANA_BOUNDARY_STRIDE")) return std::max(1L, std::atol(env));
+  return 97;
+}
 
 int main(int argc, char** argv) {
   const long count = CaseCount(argc, argv);
+  const long stride = QuadrantStride();
   std::printf("%ld arguments per function; fused kernels %s\n", count,
               fast::FusedKernelsAvailable() ? "available" : "not available");
   bool ok = CheckTables();
@@ -775,6 +1062,41 @@ int main(int argc, char** argv) {
       [&] { return CheckFunctionOfBase(expPOf, expP, p, count, 17); },
       [&] { return CheckFunctionOfBase(gaussOf, gauss, p, count, 18); },
       [&] { return CheckFunctionOfBase(logPOf, logP, p, count, 19); },
+      [&] { return CheckSineFamilyBoundaries(sine, cosine, stride); },
+      [&] { return CheckBoundaries("exponential", exponential, RoundedExp, ExpBoundaries()); },
+      [&] {
+        return CheckBoundaries("logarithm", logarithm, RoundedLog, LogBoundaries(1)) &&
+               CheckBoundaries("logarithm * 13 digits", scaledLog, RoundedLg, LogBoundaries(double(LgFactor)));
+      },
+      [&] { return CheckPowerBoundaries(); },
+      [&] {
+        const std::vector<BoundaryClass> classes = HyperbolicBoundaries();
+        return CheckBoundaries("hyperbolic sine", HyperbolicCandidate<Hyperbolic::Sine>(), RoundedSinh, classes) &&
+               CheckBoundaries("hyperbolic cosine", HyperbolicCandidate<Hyperbolic::Cosine>(), RoundedCosh,
+                               classes) &&
+               CheckBoundaries("hyperbolic tangent", HyperbolicCandidate<Hyperbolic::Tangent>(), RoundedTanh,
+                               classes);
+      },
+      [&] {
+        const auto root = [](int order) {
+          return NearPowersOfTwo(-300, 300, {0}, [order](Quad v, Quad) { return powq(v, order); });
+        };
+        const auto rootPNear = NearPowersOfTwo(-40, 40, {0.5, 2, 3, -2, 0.7, 2.5},
+                                           [](Quad v, Quad p) { return powq(v, p); });
+        const auto expPNear = NearPowersOfTwo(-60, 60, {2, 0.5, 3, 10, std::numbers::e, 1.5},
+                                          [](Quad v, Quad p) { return log2q(v) * logq(2) / logq(p); });
+        const auto gaussNear = NearPowersOfTwo(-60, -2, {0}, [](Quad v, Quad) {
+          return sqrtq(-2 * logq(v * Quad(2.506628274631L)));
+        });
+        const auto logPNear = NearPowersOfTwo(-50, 9, {2, 10, 0.5, 3, std::numbers::e, 1.5},
+                                          [](Quad v, Quad p) { return expq(v * logq(p)); });
+        bool fine = CheckBaseBoundaries(cubeRootOf, cubeRoot, p, root(3));
+        fine = CheckBaseBoundaries(fourthRootOf, fourthRoot, p, root(4)) && fine;
+        fine = CheckBaseBoundaries(rootPOf, rootP, p, rootPNear) && fine;
+        fine = CheckBaseBoundaries(expPOf, expP, p, expPNear) && fine;
+        fine = CheckBaseBoundaries(gaussOf, gauss, p, gaussNear) && fine;
+        return CheckBaseBoundaries(logPOf, logP, p, logPNear) && fine;
+      },
   };
   const auto [first, last] = CheckRange(argc, argv, std::size(checks));
   for (std::size_t i = first; i < last; ++i) ok = checks[i]() && ok;

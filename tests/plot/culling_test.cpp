@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +192,21 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Texts left out of the generated drawings: those that write P (";"), which
+// are never culled, and those whose loops may run for seconds. The binomial
+// and the power rule loop once per unit of a whole operand (up to 2^31
+// products), and TraceCurves alone does not hand the stop to those loops:
+// only powers to written numbers of up to four digits stay.
+bool LeftOut(const std::string& text) {
+  if (text.find_first_of(";~\\") != std::string::npos) return true;
+  for (std::size_t at = text.find('^'); at != std::string::npos; at = text.find('^', at + 1)) {
+    std::size_t digits = 0;
+    while (at + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1 + digits]))) ++digits;
+    if (digits == 0 || digits > 4) return true;
+  }
+  return false;
+}
+
 // Generated equations from the regions where enclosures fail easily
 // (quotients by subnormals, products that overflow, NaN and infinite P,
 // views at 1e±300) on small surfaces, culled on one and two threads
@@ -206,13 +223,19 @@ TEST(Culling, GeneratedEquationsAtSmallSizes) {
   constexpr int Sizes[][2] = {{40, 36}, {24, 20}, {61, 13}};
   Watchdog watchdog;
   long skipped = 0;
-  for (long i = 0; i < cases; ++i) {
+  long drawn = 0;
+  while (drawn < cases) {
     const std::string text = expressions.Expression();
-    const DrawingSetup setup{.fields = {text, "P", "P+2", "1", random() % 4 == 0},
+    if (LeftOut(text)) continue;
+    const long i = drawn++;
+    const double startP = Ps[random() % std::size(Ps)];
+    // A family of three curves where P steps; from 1e300 on P + 1 is P.
+    const bool family = std::fabs(startP) < 1e10 && random() % 4 == 0;
+    const DrawingSetup setup{.fields = {text, "P", "P+2", "1", family},
                              .width = Sizes[random() % 3][0],
                              .height = Sizes[random() % 3][1],
                              .zoom = Zooms[random() % std::size(Zooms)],
-                             .startP = Ps[random() % std::size(Ps)]};
+                             .startP = startP};
     watchdog.Arm();
     const test::Outcome reference = Draw(setup, Uncut);
     if (watchdog.Disarm()) {
