@@ -109,24 +109,6 @@ const AwkwardRow AwkwardRows[] = {
     ROW("X*Y-1", 1, 1e300),
     ROW("X*X+Y*Y-4", 1, 1e-300),
     ROW("SIN(8*X)*SIN(8*Y)"),
-    // NaN from a step's infinite operand, read negative where the rest of
-    // the enclosure is not.
-    ROW("X-0.4+(HEAVISIDE(Y/0.5^1074)>2)-2"),
-    ROW("X*X+Y*Y-4+SGN(Y/0.5^1074)*0"),
-    ROW("Y-SIN(X)+(HEAVISIDE(Y/0.5^1074)>2)*0"),
-    ROW("X*X-Y+(HEAVISIDE((X-1)/0.5^1074)>1)*0"),
-    ROW("X/" + Subnormal + "/(X/" + Subnormal + ")-Y"),
-    ROW("X*X+Y*Y-4+TANH(Y/0.5^1074)*0"),
-    ROW("X*X+Y*Y-4+FRAC(Y/0.5^1074)*0"),
-    ROW("X*X+Y*Y-4+(Y/0.5^1074)%3*0"),
-    ROW("X*X+Y*Y-4+3%(Y/0.5^1074)*0"),
-    ROW("X*X+Y*Y-4+(X*1E308*1E308)&(Y*1E308*1E308)"),
-    ROW("X*X+Y*Y-4+X*1E308*1E308*(Y*1E308*1E308)*0"),
-    ROW("X*X+Y*Y-4+(X*1E308*1E308)*(Y/1E308/1E308)"),
-    ROW("X*X+Y*Y-4+(X*1E308*1E308-Y*1E308*1E308)"),
-    ROW("X*X+Y*Y-4+((Y/0.5^1074)#(X-X))*0"),
-    ROW("X*X+Y*Y-4+GAMMA(Y/0.5^1074)*0"),
-    ROW("X*X+Y*Y-4+(Y/0.5^1074)~2*0"),
     ROW("1"),
     ROW("0-1"),
 };
@@ -257,6 +239,36 @@ TEST(Culling, GeneratedEquationsAtSmallSizes) {
   }
   std::printf("culling: %ld generated drawings, %ld skipped as too long\n", cases, skipped);
   EXPECT_LT(skipped, cases / 10 + 1);
+}
+
+// NaN from a step's infinite operand (SGN, HEAVISIDE, TANH, FRAC, %, the
+// means, GAMMA of an infinity, infinity times 0, infinity over infinity),
+// read negative where the rest of the enclosure is not negative: on the
+// small surface where the first of them marked 48 pixels instead of 1.
+const AwkwardRow NaNRows[] = {
+    ROW("X-0.4+(HEAVISIDE(Y/0.5^1074)>2)-2"),
+    ROW("X*X+Y*Y-4+SGN(Y/0.5^1074)*0"),
+    ROW("Y-SIN(X)+(HEAVISIDE(Y/0.5^1074)>2)*0"),
+    ROW("X*X-Y+(HEAVISIDE((X-1)/0.5^1074)>1)*0"),
+    ROW("X/" + Subnormal + "/(X/" + Subnormal + ")-Y"),
+    ROW("X*X+Y*Y-1+TANH(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-1+FRAC(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-1+(Y/0.5^1074)%3*0"),
+    ROW("X*X+Y*Y-1+3%(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-1+(X*1E308*1E308)&(Y*1E308*1E308)"),
+    ROW("X*X+Y*Y-1+X*1E308*1E308*(Y*1E308*1E308)*0"),
+    ROW("X*X+Y*Y-1+(X*1E308*1E308)*(Y/1E308/1E308)"),
+    ROW("X*X+Y*Y-1+(X*1E308*1E308-Y*1E308*1E308)"),
+    ROW("X*X+Y*Y-1+((Y/0.5^1074)#(X-X))*0"),
+    ROW("X*X+Y*Y-1+GAMMA(Y/0.5^1074)*0"),
+    ROW("X*X+Y*Y-1+(Y/0.5^1074)~2*0"),
+};
+
+TEST(Culling, NaNFromInfiniteOperands) {
+  for (const AwkwardRow& row : NaNRows) {
+    SCOPED_TRACE(testing::Message() << row.file << ":" << row.line << ": " << row.equation.substr(0, 60));
+    ExpectCullingChangesNothing({.fields = {row.equation, "P", "P", "1", false}, .width = 100, .height = 100});
+  }
 }
 
 // Every refresh check processes events here, so the stop lands on a chosen
