@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.UserFunctions = users;
   const Enclosure e = enclosed.Evaluate(x, q, g);
   const Enclosure centred = test::Centred(enclosed, x, q, g);
+  const SignBound sign = enclosed.Sign(x, q, g);
   for (const double px : PointsOf(x)) {
     for (const double pq : PointsOf(q)) {
       InterpreterGlobals at = g;
@@ -96,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (!test::Holds(e, v)) Report(text, "a computed value outside the enclosure", x, q, p);
       if (!test::Holds(centred, v)) Report(text, "a computed value outside the centred enclosure", x, q, p);
+      if (!test::ReadsAs(sign, v)) Report(text, "a computed value against the sign Sign proves", x, q, p);
     }
   }
   if (e.Continuous && std::isfinite(x.Lo) && std::isfinite(x.Hi) && std::isfinite(q.Lo) && std::isfinite(q.Hi)) {

@@ -77,6 +77,17 @@ inline bool Holds(const Enclosure& e, double v) {
   return std::isnan(v) ? e.MayBeNaN : e.Value.Lo <= v && v <= e.Value.Hi;
 }
 
+// Whether v reads with the proven sign: the tracer reads value >= 0 as one
+// sign and everything else, NaN included, as the other.
+inline bool ReadsAs(SignBound sign, double v) {
+  switch (sign) {
+    case SignBound::NonNegative: return v >= 0;
+    case SignBound::Negative: return !(v >= 0);
+    case SignBound::Unknown: break;
+  }
+  return true;
+}
+
 // Along the segment from a to b, halving towards the larger difference: a
 // jump keeps its size, a continuous function's difference shrinks to the
 // effect of rounding. Two kinds of continuous functions still differ a lot

@@ -48,17 +48,6 @@ struct Coverage {
   }
 };
 
-// The tracer reads value >= 0 as one sign and everything else, NaN
-// included, as the other.
-bool ReadsAs(SignBound sign, double v) {
-  switch (sign) {
-    case SignBound::NonNegative: return v >= 0;
-    case SignBound::Negative: return !(v >= 0);
-    case SignBound::Unknown: break;
-  }
-  return true;
-}
-
 struct Finding {
   std::string what;
 };
