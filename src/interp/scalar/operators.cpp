@@ -10,6 +10,11 @@
 namespace orvana {
 namespace {
 
+// Passes of the long loops between two looks at a stop request: about 50
+// microseconds of multiplying, so a stop never waits on one evaluation, and
+// a look (one relaxed load) costs nothing against the passes.
+constexpr std::uint32_t PassesPerInterruptCheck = 1 << 14;
+
 void CheckInterrupt(const InterpreterGlobals& g) {
   if (g.Interrupt && g.Interrupt->load(std::memory_order_relaxed) != 0)
     throw EvaluationInterrupted{};
@@ -73,7 +78,7 @@ double Binomial(double l, double r, InterpreterGlobals& g) {
         if (l == r || std::isnan(v)) return v;
       }
     }
-    if ((++passes & 0xFFFFF) == 0) CheckInterrupt(g);
+    if (++passes % PassesPerInterruptCheck == 0) CheckInterrupt(g);
   } while (r > 0 && g.EvalError == 0);
   return g.EvalError != 0 ? OverflowLimit : v;
 }
@@ -94,7 +99,7 @@ double RepeatedProduct(double B, std::int64_t n, InterpreterGlobals& g) {
     if (SameBits(next, before)) return (n - k) % 2 == 0 ? next : a;
     before = a;
     a = next;
-    if ((k & 0xFFFFF) == 0) CheckInterrupt(g);
+    if (k % PassesPerInterruptCheck == 0) CheckInterrupt(g);
   }
   return a;
 }
