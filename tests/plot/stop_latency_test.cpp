@@ -38,7 +38,8 @@ TEST_F(StopLatency, AStopEndsEveryDrawingWithinAFractionOfASecond) {
   };
   const Row rows[] = {
       // Every sample near |X| = 1 multiplies 777777 times, and the verified
-      // drawing takes many of them in every tile.
+      // drawing of the window's size takes many of them, and many more of a
+      // few thousand passes, in every tile.
       {__LINE__, "(X^777777X", true},
       // One sample takes seconds: 2*10^9 multiplications.
       {__LINE__, "0.9999999^2000000000+X-Y", false},
@@ -52,7 +53,7 @@ TEST_F(StopLatency, AStopEndsEveryDrawingWithinAFractionOfASecond) {
     Globals() = InterpreterGlobals{};
     DrawingIdle = 0;
     HeadlessPlatform platform({row.equation, "1", "1", "1", false});
-    const DrawingRequest request{.Size = {96, 80}, .Options = {.Verified = row.verified}, .Axes = false};
+    const DrawingRequest request{.Size = {755, 681}, .Options = {.Verified = row.verified}, .Axes = false};
     std::atomic<bool> finished = false;
     std::thread drawing([&] {
       const Drawing done = RunDrawing(platform, Globals(), request);
