@@ -30,13 +30,21 @@ void RefuseEmptyAssignments(int argc, char** argv) {
   }
 }
 
-// An empty value is never meant: "--work ''" would draw the default circle
-// and "--x ''" read X as 0.
+// The texts of the window's fields (P start, end and step, F1..F5, K1..K5)
+// may be empty there, and so they may be here.
+bool IsFieldText(const CLI::Option& option) {
+  const std::string name = option.get_name();
+  const bool userDefinition = name.size() == 4 && (name[2] == 'f' || name[2] == 'k') && name[3] >= '1' && name[3] <= '5';
+  return userDefinition || name == "--pstart" || name == "--pend" || name == "--pstep";
+}
+
+// Any other empty value is never meant: "--work ''" would draw the default
+// circle and "--x ''" read X as 0.
 void RefuseEmptyValues(CLI::App& app) {
   const CLI::Validator nonEmpty(
       [](std::string& value) { return value.empty() ? std::string("the value is empty") : std::string(); }, "");
   for (CLI::Option* option : app.get_options())
-    if (option->get_type_size() != 0) option->check(nonEmpty);
+    if (option->get_type_size() != 0 && !IsFieldText(*option)) option->check(nonEmpty);
   for (CLI::App* command : app.get_subcommands({})) RefuseEmptyValues(*command);
 }
 

@@ -315,6 +315,14 @@ TEST(Failures, ClearMessageFailingStatusNothingLost) {
       {__LINE__, {"render", {"--preset", "", "--json"}}, "", 2, "--preset: the value is empty", Out::Empty, nullptr},
       {__LINE__, {"eval", {"--x", "", "X+1"}}, "", 2, "--x: the value is empty", Out::Empty, nullptr},
       {__LINE__, {"render", {"-o=", "--json"}}, "", 2, "-o=: nothing follows \"=\"", Out::Empty, nullptr},
+      // The window's fields may be empty, and so may their options.
+      {__LINE__,
+       {"render", {"--pstep", "", "--k1", "", "--f5", "", "--json", "--size", "10x10"}},
+       "",
+       0,
+       "",
+       Out::Json,
+       nullptr},
       // Without a locale, or with one that is not installed, nothing is
       // said: the programs choose C.UTF-8 themselves.
       {__LINE__,
