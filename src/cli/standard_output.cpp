@@ -43,9 +43,11 @@ class DescriptorBuffer : public std::streambuf {
   int error_ = 0;
 };
 
+// Never destroyed: the C++ runtime flushes std::cout at exit, after the
+// program's own statics are gone.
 DescriptorBuffer& Buffer() {
-  static DescriptorBuffer buffer;
-  return buffer;
+  static DescriptorBuffer* const buffer = new DescriptorBuffer;
+  return *buffer;
 }
 
 }  // namespace
