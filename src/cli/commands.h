@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
 
 #include "plot/user_definitions.h"
 
@@ -14,6 +15,12 @@ namespace orvana::cli {
 
 inline constexpr const char* ProgramDescription =
     "Orvana's command-line companion: evaluate expressions and render curves";
+// Exit statuses, as command-line conventions have them.
+inline constexpr int FailureStatus = 1;  // the work failed: a write, memory, a refused file
+inline constexpr int UsageStatus = 2;    // the command line asks for what cannot be
+inline constexpr const char* ExitStatusText =
+    "Exit status: 0 success, 1 failure (cannot write, not enough memory, a work file refused), "
+    "2 usage error (an option or value that cannot be used).";
 inline constexpr const char* RenderDescription =
     "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.";
 
@@ -34,8 +41,5 @@ UserDefinitions InWindows1252(UserDefinitions definitions);
 // written.
 int RunProgram(int argc, char** argv, const std::function<void(CLI::App&)>& addCommands);
 
-// False once standard output could not be written; the program then ends
-// with a message and exit status 1.
-bool FlushStandardOutput();
 
 }  // namespace orvana::cli

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "interp/fktint.h"
 #include "jsonl.h"
+#include "standard_output.h"
 #include "interp/text_encoding.h"
 #include "plot/user_definitions.h"
 
@@ -82,7 +83,8 @@ int RunEval(const EvalOptions& options) {
   }
   if (isatty(STDIN_FILENO)) return RunCalculator(options.x);
   std::string line;
-  while (std::getline(std::cin, line)) PrintResult(line, options.x);
+  // Input after a failed write would only be read and lost.
+  while (std::cout && std::getline(std::cin, line)) PrintResult(line, options.x);
   return 0;
 }
 

@@ -1,4 +1,5 @@
 // orvana-cli render: what the window's drawing surface shows, into a PNG.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -14,12 +15,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "commands.h"
 #include "interp/fktint.h"
@@ -34,6 +35,8 @@
 #include "work/work_file.h"
 #include "interp/text_encoding.h"
 #include "storage/atomic_file.h"
+#include "process/process_setup.h"
+#include "process/qt_messages.h"
 
 namespace orvana::cli {
 namespace {
@@ -61,6 +64,17 @@ struct RenderOptions {
   std::string work;      // a work file to draw
   std::string saveWork;  // the work file of this drawing
 };
+
+// Ends the command with a message; CLI11 prints none for a runtime error,
+// only its exit status.
+[[noreturn]] void Fail(const std::string& message, int status = FailureStatus) {
+  std::cerr << "orvana-cli render: " << message << '\n';
+  throw CLI::RuntimeError(status);
+}
+
+[[noreturn]] void FailToWrite(const std::string& path, std::error_code error) {
+  Fail("cannot write \"" + path + "\": " + ReasonText(error.value()));
+}
 
 // Shows "curve k of n" on a terminal, at most as often as the tracer
 // processes events (every half second).
@@ -101,14 +115,19 @@ class CommandLinePlatform : public HeadlessPlatform {
   std::int64_t total_ = 0;
 };
 
+// "WxH", each side from 1 to MaxSide in decimal digits.
 QSize ParseSize(const std::string& text) {
-  static const std::regex pattern(R"(([0-9]{1,5})x([0-9]{1,5}))");
-  std::smatch match;
-  if (std::regex_match(text, match, pattern)) {
-    const int w = std::stoi(match[1]);
-    const int h = std::stoi(match[2]);
-    if (w >= 1 && h >= 1 && w <= MaxSide && h <= MaxSide) return {w, h};
-  }
+  const auto side = [](std::string_view digits, int& out) {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return !digits.empty() && digits.front() != '-' && digits.front() != '+' && error == std::errc() &&
+           end == digits.data() + digits.size() && out >= 1 && out <= MaxSide;
+  };
+  const std::size_t x = text.find('x');
+  int w = 0;
+  int h = 0;
+  if (x != std::string::npos && side(std::string_view(text).substr(0, x), w) &&
+      side(std::string_view(text).substr(x + 1), h))
+    return {w, h};
   throw CLI::ValidationError("--size", "expected WxH with each side from 1 to " + std::to_string(MaxSide) +
                                            ", got \"" + text + "\"");
 }
@@ -134,8 +153,6 @@ double ChooseZoom(const RenderOptions& options) {
 
 // As the equation field does on typing: a to z become upper case. UTF-8.
 std::string TypedEquation(const RenderOptions& options) {
-  if (options.preset.empty() && options.equation.empty())
-    throw CLI::ValidationError("--equation", "the equation is empty");
   std::string text = options.equation;
   if (!options.preset.empty()) {
     const auto preset = FindPreset(options.preset);
@@ -228,9 +245,11 @@ ViewSetting WithCenter(const RenderOptions& options, double zoom) {
   return view;
 }
 
+// The window's loader and its checks; a refused file is a failure (1), as
+// in the window, with the window's reason.
 void ApplyWork(RenderOptions& options) {
   const WorkReading reading = ReadWorkFile(options.work);
-  if (!reading.Read) throw CLI::ValidationError("--work", options.work + ": " + reading.Problem);
+  if (!reading.Read) Fail("cannot open the work \"" + options.work + "\": " + reading.Problem);
   const Work& work = *reading.Read;
   options.equation = work.Equation;
   options.fields.ParamStart = work.ParamStart;
@@ -266,10 +285,8 @@ Work WorkOf(const RenderOptions& options, const ViewSetting& view) {
 }
 
 void SaveWork(const RenderOptions& options, const ViewSetting& view) {
-  if (const std::error_code error = SaveWorkFile(options.saveWork, WorkOf(options, view))) {
-    std::cerr << "orvana-cli render: cannot write \"" << options.saveWork << "\": " << error.message() << '\n';
-    throw CLI::RuntimeError(1);
-  }
+  if (const std::error_code error = SaveWorkFile(options.saveWork, WorkOf(options, view)))
+    FailToWrite(options.saveWork, error);
 }
 
 // Nothing is drawn and nothing written; the exit status tells it apart
@@ -280,17 +297,7 @@ void Refuse(const std::string& equation, const std::string& name, bool asJson) {
     std::cout << JsonText(json{{"equation", Windows1252ToUtf8(equation)}, {"verified", false}, {"reason", reason}}, 2)
               << '\n';
   }
-  std::cerr << "orvana-cli render: " << reason << '\n';
-  throw CLI::RuntimeError(2);
-}
-
-// Qt falls back to a private runtime folder of its own where XDG_RUNTIME_DIR
-// is unset (CI, containers, ssh) and says so on every run; nothing is wrong.
-QtMessageHandler QtHandler = nullptr;
-
-void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
-  QtHandler(type, context, message);
+  Fail(reason, UsageStatus);
 }
 
 // Encoded in memory first, so that a failure to write leaves an existing
@@ -299,10 +306,7 @@ void WritePng(const QImage& image, const std::string& path) {
   const std::string bytes = PngBytes(image);
   const std::error_code error =
       bytes.empty() ? std::make_error_code(std::errc::not_enough_memory) : SaveFile(path, bytes);
-  if (!error) return;
-  // CLI11 prints no message for a runtime error, only its exit code.
-  std::cerr << "orvana-cli render: cannot write \"" << path << "\": " << error.message() << '\n';
-  throw CLI::RuntimeError(1);
+  if (error) FailToWrite(path, error);
 }
 
 // One drawing at the given request, with the drawing flag set around it.
@@ -315,9 +319,8 @@ Drawing DrawOnce(Platform& platform, const DrawingRequest& request) {
     return drawing;
   } catch (const std::invalid_argument&) {
     DrawingIdle = 1;
-    std::cerr << "orvana-cli render: not enough memory for an image of " << request.Size.width() << "x"
-              << request.Size.height() << " pixels\n";
-    throw CLI::RuntimeError(1);
+    Fail("not enough memory for an image of " + std::to_string(request.Size.width()) + "x" +
+         std::to_string(request.Size.height()) + " pixels");
   }
 }
 
@@ -333,10 +336,7 @@ void RenderFrames(const RenderOptions& options, const FieldValues& fields, const
     throw CLI::ValidationError("--frames", "the family has more than " + std::to_string(MaxFrames) + " curves");
   std::error_code error;
   std::filesystem::create_directories(options.frames, error);
-  if (error) {
-    std::cerr << "orvana-cli render: cannot make the folder \"" << options.frames << "\": " << error.message() << '\n';
-    throw CLI::RuntimeError(1);
-  }
+  if (error) Fail("cannot make the folder \"" + options.frames + "\": " + ReasonText(error.value()));
   json frames = json::array();
   for (std::size_t k = 0; k < values.size(); ++k) {
     Globals().ParamP = values[k];
@@ -351,9 +351,34 @@ void RenderFrames(const RenderOptions& options, const FieldValues& fields, const
   if (options.json) std::cout << JsonText(json{{"frames", frames}}, 2) << '\n';
 }
 
+// A name of standard output itself (/dev/stdout, /dev/fd/1), or of the
+// regular file it was opened on.
+bool WritesStandardOutput(const std::string& path) {
+  if (path.empty()) return false;
+  if (NamedDescriptor(path) == STDOUT_FILENO) return true;
+  struct stat named {};
+  struct stat out {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+         named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
+// Standard output takes one of the outputs whole; two would be interleaved
+// or one would overwrite the other.
+void RefuseSharedStandardOutput(const RenderOptions& options) {
+  std::vector<std::string> outputs;
+  if (options.json) outputs.emplace_back("the JSON summary");
+  if (WritesStandardOutput(options.output)) outputs.emplace_back("the PNG");
+  if (WritesStandardOutput(options.saveWork)) outputs.emplace_back("the work file");
+  if (outputs.size() > 1)
+    Fail("standard output cannot take both " + outputs[0] + " and " + outputs[1] +
+             ": write one of them to a file of its own",
+         UsageStatus);
+}
+
 // Fonts need a QGuiApplication; the offscreen platform needs no display.
 void RunRender(RenderOptions options) {
   if (!options.work.empty()) ApplyWork(options);
+  RefuseSharedStandardOutput(options);
   if (options.output.empty() && !options.json && options.frames.empty() && options.saveWork.empty())
     throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json, --frames DIR or --save-work FILE");
   const QSize size = ParseSize(options.size);
@@ -371,7 +396,7 @@ void RunRender(RenderOptions options) {
   static int argc = 1;
   static char name[] = "orvana-cli";
   static char* argv[] = {name, nullptr};
-  QtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
+  DropQtRuntimeFolderNotice();
   // Never torn down: the program ends without it (main).
   static QGuiApplication application(argc, argv);
 

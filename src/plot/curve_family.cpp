@@ -64,6 +64,9 @@ bool NextCurve(const CurveFamily& family, InterpreterGlobals& g) {
 }
 
 bool RefreshStopRequested(DrawContext& context, const QImage& image, std::int32_t at) {
+  // The window stores its stop from its own thread: seen at once, not at
+  // the next refresh half a second of every core's work later.
+  if (DrawingIdle.load() != 0) return true;
   Platform& window = context.Window;
   const std::int64_t now = window.ReadCounter();
   if (now - context.LastRefresh <= context.RefreshInterval) return false;

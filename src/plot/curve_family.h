@@ -59,9 +59,10 @@ bool NextCurve(const CurveFamily& family, InterpreterGlobals& g);
 // The sample positions of a surface of width × height showing `view`.
 void PlaceSamples(CurveFamily& family, const WorldView& view, std::int32_t width, std::int32_t height);
 
-// The check made after every line a tracer draws: at most every half
-// second it lets events run and then stops (true) or tells how far the
-// sweep got (`at` of the context's Sweeping) and presents the image.
+// The check made after every line a tracer draws: a stop already requested
+// ends the drawing (true) at once; at most every half second it lets events
+// run and then stops or tells how far the sweep got (`at` of the context's
+// Sweeping) and presents the image.
 bool RefreshStopRequested(DrawContext& context, const QImage& image, std::int32_t at);
 
 }  // namespace orvana

@@ -1,14 +1,14 @@
 #include <QApplication>
 #include <QIcon>
-#include <csignal>
 
+#include "process/process_setup.h"
+#include "process/qt_messages.h"
 #include "ui/main_window.h"
 #include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
-  // Past a file-size limit a save then fails with a reason instead of
-  // ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+  orvana::PrepareProcess();
+  orvana::DropQtRuntimeFolderNotice();
   QApplication application(argc, argv);
   QApplication::setApplicationName("Orvana");
   QApplication::setApplicationDisplayName("Orvana");

@@ -1,11 +1,17 @@
 #include "work/work_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <functional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "storage/atomic_file.h"
+#include "storage/system_reason.h"
 
 namespace orvana {
 
@@ -104,8 +110,29 @@ void ReadView(const json& file, Work& work) {
     if (!std::isfinite(number) || (key.Positive && !(number > 0)))
       throw Refusal{"Der Eintrag " + Quoted(name) + " ist keine " + (key.Positive ? "positive " : "") +
                     "endliche Zahl."};
+    // Drawings take normal factors only, as orvana-cli's --zoom does.
+    if (key.Positive && !std::isnormal(number))
+      throw Refusal{"Der Eintrag " + Quoted(name) + " ist zu klein: kleiner als die kleinste normale Zahl."};
     work.*key.Member = number;
   }
+}
+
+// A version is a whole number from 1; numbers beyond 64 bits are whole
+// numbers too, only larger, and so newer. (nlohmann compares unsigned
+// numbers past 2^63 as negative ones: each kind is read on its own.)
+enum class VersionKind { Invalid, Readable, Newer };
+
+VersionKind KindOfVersion(const json& version) {
+  if (version.is_number_unsigned()) {
+    const auto number = version.get<std::uint64_t>();
+    return number < 1 ? VersionKind::Invalid
+                      : number <= WorkFormatVersion ? VersionKind::Readable : VersionKind::Newer;
+  }
+  if (version.is_number_integer()) return version.get<std::int64_t>() < 1 ? VersionKind::Invalid : VersionKind::Readable;
+  if (!version.is_number_float()) return VersionKind::Invalid;
+  const double number = version.get<double>();
+  if (!(number >= 1) || std::trunc(number) != number) return VersionKind::Invalid;
+  return number <= WorkFormatVersion ? VersionKind::Readable : VersionKind::Newer;
 }
 
 // The format and its version come first: a newer file is refused before
@@ -114,23 +141,47 @@ void CheckFormat(const json& file) {
   if (!file.is_object() || !file.contains("format") || file["format"] != FormatName)
     throw Refusal{"Die Datei ist keine Orvana-Arbeit (es fehlt \"format\": \"orvana-work\")."};
   const json& version = file.contains("version") ? file["version"] : json();
-  if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
-    throw Refusal{"Die Datei nennt keine g\u00fcltige Formatversion."};
-  if (version.get<std::int64_t>() > WorkFormatVersion)
-    throw Refusal{"Die Datei wurde mit einer neueren Version von Orvana gespeichert (Format " +
-                  std::to_string(version.get<std::int64_t>()) + "). Diese Version \u00f6ffnet nur Format " +
-                  std::to_string(WorkFormatVersion) + "."};
+  const VersionKind kind = KindOfVersion(version);
+  if (kind == VersionKind::Invalid) throw Refusal{"Die Datei nennt keine g\u00fcltige Formatversion."};
+  if (kind == VersionKind::Newer)
+    throw Refusal{"Die Datei wurde mit einer neueren Version von Orvana gespeichert (Format " + version.dump() +
+                  "). Diese Version \u00f6ffnet nur Format " + std::to_string(WorkFormatVersion) + "."};
 }
+
+// The entry being read, as the messages name it ("view.zoom"): the keys of
+// the objects the reading is in, outermost first.
+class EntryTracker {
+ public:
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key) {
+      keys_.resize(static_cast<std::size_t>(depth));
+      keys_.back() = parsed.get<std::string>();
+    }
+    return true;
+  }
+
+  std::string Entry() const {
+    std::string entry;
+    for (const std::string& key : keys_) entry += (entry.empty() ? "" : ".") + key;
+    return entry;
+  }
+
+ private:
+  std::vector<std::string> keys_;
+};
 
 // Where the JSON breaks off, counted in bytes from 1 as nlohmann counts.
 json ParsedJson(std::string_view text) {
+  EntryTracker tracker;
   try {
-    return json::parse(text);
+    return json::parse(text, std::ref(tracker));
   } catch (const json::parse_error& error) {
     throw Refusal{"Die Datei ist besch\u00e4digt: kein g\u00fcltiges JSON (bei Byte " + std::to_string(error.byte) +
                   ")."};
   } catch (const json::out_of_range&) {
-    throw Refusal{"Die Datei ist besch\u00e4digt: Eine Zahl ist zu gro\u00df f\u00fcr Orvana."};
+    const std::string entry = tracker.Entry();
+    throw Refusal{entry.empty() ? "Die Datei ist besch\u00e4digt: Eine Zahl ist zu gro\u00df f\u00fcr Orvana."
+                                : "Der Eintrag " + Quoted(entry) + " ist eine Zahl, zu gro\u00df f\u00fcr Orvana."};
   }
 }
 
@@ -168,16 +219,30 @@ WorkReading ParseWork(std::string_view text) {
   return {work, {}};
 }
 
+WorkReading Unreadable(int code) {
+  return {std::nullopt, "Die Datei l\u00e4sst sich nicht lesen: " + GermanSystemReason(code) + "."};
+}
+
 // Read with a bound, so that a device or a pipe given as the file ends too.
 WorkReading ReadWorkFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, "Die Datei l\u00e4sst sich nicht lesen."};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Unreadable(errno);
   std::string text(LargestFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return {std::nullopt, "Die Datei l\u00e4sst sich nicht lesen."};
-  if (static_cast<std::uintmax_t>(in.gcount()) > LargestFile)
-    return {std::nullopt, "Die Datei ist zu gro\u00df f\u00fcr eine Orvana-Arbeit."};
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int code = errno;
+      ::close(fd);
+      return Unreadable(code);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (filled > LargestFile) return {std::nullopt, "Die Datei ist zu gro\u00df f\u00fcr eine Orvana-Arbeit."};
+  text.resize(filled);
   return ParseWork(text);
 }
 

@@ -57,7 +57,21 @@ TEST(Failures, ClearMessageFailingStatusNothingLost) {
     const char* message;  // a part of standard error; "" for nothing at all
     Out out;
     const char* outPart;  // a part of standard output, or nullptr
+    const char* logStart = nullptr;  // how the file "log" in the folder begins afterwards
   };
+  const std::string log = (folder / "log").string();
+  const std::string keepLog = "echo keep >" + log + ";";
+  const std::string manyLines = [] {
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "{\"text\": \"1+1\"}\n";
+    return lines;
+  }();
+  const auto work = [](const std::string& entries) {
+    return "{\"format\": \"orvana-work\", " + entries + "}";
+  };
+  constexpr const char* Png = "\x89PNG\r\n\x1a\n";
+  // The command's own exit status, when a pipe after it has the last word.
+  const std::string statusThenHead = "; echo \"exit $?\" >&2; } | head -c 10";
   const std::string tooLong((1 << 20) + 1, '1');  // one byte over the documented limit
   const Row rows[] = {
       {__LINE__,
@@ -140,38 +154,185 @@ TEST(Failures, ClearMessageFailingStatusNothingLost) {
       {__LINE__,
        {"render", {"--equation=", "--json"}},
        "",
-       105,
+       2,
        "--equation=: nothing follows \"=\"",
        Out::Empty,
        nullptr},
       {__LINE__,
        {"render", {"--equation", "", "--json"}},
        "",
-       105,
-       "--equation: the equation is empty",
+       2,
+       "--equation: the value is empty",
        Out::Empty,
        nullptr},
       {__LINE__,
        {"render", {"--zoom-in", "10000", "--json"}},
        "",
-       105,
+       2,
        "10000 presses take the zoom factor below the smallest normal number",
        Out::Empty,
        nullptr},
       {__LINE__,
        {"render", {"--zoom-out", "100000", "--json"}},
        "",
-       105,
+       2,
        "100000 presses overflow the zoom factor",
        Out::Empty,
        nullptr},
       {__LINE__,
        {"render", {"--zoom", "1e-310", "--json"}},
        "",
-       105,
+       2,
        "the zoom factor 1e-310 is below the smallest normal number",
        Out::Empty,
        nullptr},
+      // Names of open descriptors are written through them: appended by the
+      // shell's ">>", into a pipe; never renamed over, never both outputs.
+      {__LINE__,
+       {"render", {"--size", "16x16", "-o", "/dev/stdout"}, keepLog, ">>" + log},
+       "",
+       0,
+       "",
+       Out::Empty,
+       nullptr,
+       "keep\n\x89PNG\r\n\x1a\n"},
+      {__LINE__, {"render", {"--size", "16x16", "-o", "/dev/stdout"}}, "", 0, "", Out::Unchecked, Png},
+      {__LINE__, {"render", {"--size", "16x16", "-o", "/dev/fd/1"}}, "", 0, "", Out::Unchecked, Png},
+      {__LINE__, {"render", {"--size", "16x16", "-o", "/proc/self/fd/1"}}, "", 0, "", Out::Unchecked, Png},
+      {__LINE__,
+       {"render", {"--size", "16x16", "-o", "/dev/stdout", "--json"}},
+       "",
+       2,
+       "standard output cannot take both the JSON summary and the PNG",
+       Out::Empty,
+       nullptr},
+      {__LINE__,
+       {"render", {"--size", "16x16", "-o", log, "--json"}, keepLog, ">>" + log},
+       "",
+       2,
+       "standard output cannot take both the JSON summary and the PNG",
+       Out::Empty,
+       nullptr,
+       "keep\n"},
+      // A closed pipe is a failed write with its reason, not a silent death.
+      {__LINE__,
+       {"eval", {"--jsonl"}, "{", "<" + input + statusThenHead},
+       manyLines,
+       0,
+       "orvana-cli: cannot write standard output: Broken pipe\nexit 1\n",
+       Out::Unchecked,
+       nullptr},
+      {__LINE__,
+       {"eval", {}, "{", "<" + input + statusThenHead},
+       [] {
+         std::string lines;
+         for (int i = 0; i < 30000; ++i) lines += "1+1\n";
+         return lines;
+       }(),
+       0,
+       "orvana-cli: cannot write standard output: Broken pipe\nexit 1\n",
+       Out::Unchecked,
+       nullptr},
+      // The reason of a write that failed long before the end.
+      {__LINE__,
+       {"eval", {}, "", "<" + input + " >/dev/full"},
+       manyLines,
+       1,
+       "orvana-cli: cannot write standard output: No space left on device",
+       Out::Unchecked,
+       nullptr},
+      {__LINE__,
+       {"render", {"--json", "--size", "10x10"}, "", ">&-"},
+       "",
+       1,
+       "orvana-cli: cannot write standard output: Bad file descriptor",
+       Out::Unchecked,
+       nullptr},
+      {__LINE__,
+       {"eval", {"1+1"}, "", ">&-"},
+       "",
+       1,
+       "orvana-cli: cannot write standard output: Bad file descriptor",
+       Out::Unchecked,
+       nullptr},
+      // Work files: the window's loader, its words, failure status 1.
+      {__LINE__,
+       {"render", {"--work", input, "--json"}},
+       work("\"version\": 1, \"view\": {\"zoom\": 5e-324}"),
+       1,
+       "\u00bbview.zoom\u00ab ist zu klein",
+       Out::Empty,
+       nullptr},
+      {__LINE__,
+       {"render", {"--work", input, "--json"}},
+       work("\"version\": 9223372036854775808"),
+       1,
+       "neueren Version von Orvana gespeichert (Format 9223372036854775808)",
+       Out::Empty,
+       nullptr},
+      {__LINE__,
+       {"render", {"--work", input, "--json"}},
+       work("\"version\": 18446744073709551615"),
+       1,
+       "neueren Version von Orvana gespeichert (Format 18446744073709551615)",
+       Out::Empty,
+       nullptr},
+      {__LINE__,
+       {"render", {"--work", input, "--json"}},
+       work("\"version\": 1e400"),
+       1,
+       "\u00bbversion\u00ab ist eine Zahl, zu gro\u00df",
+       Out::Empty,
+       nullptr},
+      {__LINE__,
+       {"render", {"--work", (folder / "missing.orvana").string(), "--json"}},
+       "",
+       1,
+       "nicht lesen: Datei oder Verzeichnis nicht gefunden",
+       Out::Empty,
+       nullptr},
+      // What the window saves, the CLI draws.
+      {__LINE__,
+       {"render", {"--work", input, "--json", "--size", "10x10"}},
+       work("\"version\": 1, \"equation\": \"\""),
+       0,
+       "",
+       Out::Json,
+       "\"marked_pixels\": 0"},
+      // Usage errors are 2, whatever CLI11 calls them; help says so.
+      {__LINE__, {"render", {"--bogus"}}, "", 2, "--bogus", Out::Empty, nullptr},
+      {__LINE__, {"render", {"--size", "10x10"}}, "", 2, "nothing to do", Out::Empty, nullptr},
+      {__LINE__, {"render", {"--size", "10y10", "--json"}}, "", 2, "expected WxH", Out::Empty, nullptr},
+      {__LINE__, {"render", {"--size", "-5x10", "--json"}}, "", 2, "expected WxH", Out::Empty, nullptr},
+      {__LINE__, {"render", {"--size", "8193x10", "--json"}}, "", 2, "expected WxH", Out::Empty, nullptr},
+      {__LINE__, {"eval", {"--x", "abc", "1"}}, "", 2, "--x", Out::Empty, nullptr},
+      {__LINE__, {"eval", {"--bogus", "1"}}, "", 2, "--bogus", Out::Empty, nullptr},
+      {__LINE__, {"bogus", {}}, "", 2, "A subcommand is required", Out::Empty, nullptr},
+      {__LINE__, {"eval", {"--help"}}, "", 0, "", Out::Unchecked, "Exit status: 0 success, 1 failure"},
+      {__LINE__, {"render", {"--help"}}, "", 0, "", Out::Unchecked, "2 usage error"},
+      // Empty values say what is empty.
+      {__LINE__, {"render", {"--work", "", "--json"}}, "", 2, "--work: the value is empty", Out::Empty, nullptr},
+      {__LINE__, {"render", {"--preset", "", "--json"}}, "", 2, "--preset: the value is empty", Out::Empty, nullptr},
+      {__LINE__, {"eval", {"--x", "", "X+1"}}, "", 2, "--x: the value is empty", Out::Empty, nullptr},
+      {__LINE__, {"render", {"-o=", "--json"}}, "", 2, "-o=: nothing follows \"=\"", Out::Empty, nullptr},
+      // The window's fields may be empty, and so may their options.
+      {__LINE__,
+       {"render", {"--pstep", "", "--k1", "", "--f5", "", "--json", "--size", "10x10"}},
+       "",
+       0,
+       "",
+       Out::Json,
+       nullptr},
+      // Without a locale, or with one that is not installed, nothing is
+      // said: the programs choose C.UTF-8 themselves.
+      {__LINE__,
+       {"render", {"--json", "--size", "10x10"}, "env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE"},
+       "",
+       0,
+       "",
+       Out::Json,
+       nullptr},
+      {__LINE__, {"render", {"--json", "--size", "10x10"}, "env LC_ALL=xx_YY.UTF-8"}, "", 0, "", Out::Json, nullptr},
       // Qt chooses a private runtime folder of its own then; nothing is wrong.
       {__LINE__, {"render", {"--json", "--size", "10x10"}, "env -u XDG_RUNTIME_DIR"}, "", 0, "", Out::Json, nullptr},
   };
@@ -200,6 +361,12 @@ TEST(Failures, ClearMessageFailingStatusNothingLost) {
       EXPECT_NE(outcome.out.find(row.outPart), std::string::npos) << shownOut;
     }
     EXPECT_EQ(Contents(precious), PreciousBytes);
+    if (row.logStart) {
+      EXPECT_TRUE(Contents(log).starts_with(row.logStart)) << Contents(log).substr(0, 40);
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".orvana-")) << entry.path();
+    fs::remove(log);
   }
   fs::remove_all(folder);
 }

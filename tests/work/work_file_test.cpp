@@ -85,6 +85,17 @@ TEST_F(WorkFile, EveryValueComesBack) {
   EXPECT_EQ(*reading.Read, work);
 }
 
+// The window saves an emptied equation field and the deepest zoom it
+// draws; both programs open what it saves.
+TEST_F(WorkFile, WhatTheWindowSavesOpensAgain) {
+  Work work;
+  work.Equation = "";
+  work.Zoom = 0x1p-1022;
+  const WorkReading reading = ParseWork(WorkText(work));
+  ASSERT_TRUE(reading.Read) << reading.Problem;
+  EXPECT_EQ(*reading.Read, work);
+}
+
 TEST_F(WorkFile, UnknownKeysIgnoredMissingKeysAsAtStart) {
   const WorkReading reading =
       ParseWork(R"({"format": "orvana-work", "version": 1, "equation": "X-Y", "colour": "red",
@@ -115,7 +126,21 @@ TEST_F(WorkFile, RefusedWithWhatIsWrong) {
       {R"({"format": "orvana-work", "version": 1, "view": {"zoom": 0}})",
        "\u00bbview.zoom\u00ab ist keine positive endliche Zahl"},
       {R"({"format": "orvana-work", "version": 1, "view": {"zoom": -2}})", "\u00bbview.zoom\u00ab"},
-      {R"({"format": "orvana-work", "version": 1, "view": {"center_y": 1e999}})", "Eine Zahl ist zu gro\u00df"},
+      {R"({"format": "orvana-work", "version": 1, "view": {"center_y": 1e999}})",
+       "\u00bbview.center_y\u00ab ist eine Zahl, zu gro\u00df f\u00fcr Orvana"},
+      // Versions beyond 64 bits, signed or not, are newer versions; the
+      // entry that holds a number beyond a double is named.
+      {R"({"format": "orvana-work", "version": 9223372036854775808})",
+       "neueren Version von Orvana gespeichert (Format 9223372036854775808)"},
+      {R"({"format": "orvana-work", "version": 18446744073709551615})",
+       "neueren Version von Orvana gespeichert (Format 18446744073709551615)"},
+      {R"({"format": "orvana-work", "version": 1e30})", "neueren Version von Orvana gespeichert"},
+      {R"({"format": "orvana-work", "version": 1e400})", "\u00bbversion\u00ab ist eine Zahl, zu gro\u00df"},
+      {R"({"format": "orvana-work", "version": 1.5})", "keine g\u00fcltige Formatversion"},
+      {R"({"format": "orvana-work", "version": 0})", "keine g\u00fcltige Formatversion"},
+      {R"({"format": "orvana-work", "version": -9223372036854775808})", "keine g\u00fcltige Formatversion"},
+      {R"({"format": "orvana-work", "version": 1, "view": {"zoom": 5e-324}})",
+       "\u00bbview.zoom\u00ab ist zu klein: kleiner als die kleinste normale Zahl"},
       {R"({"format": "orvana-work", "version": 1, "view": {"center_x": "0"}})",
        "\u00bbview.center_x\u00ab ist keine Zahl"},
       {R"({"format": "orvana-work", "version": 1, "functions": ["", "", "", "", "", ""]})",
@@ -145,7 +170,8 @@ TEST_F(WorkFile, FilesThatAreNoWork) {
   Write(Path("large.orvana"), std::string(2 << 20, ' '));
   EXPECT_NE(ReadWorkFile(Path("large.orvana")).Problem.find("zu gro\u00df"), std::string::npos);
   EXPECT_NE(ReadWorkFile("/dev/zero").Problem.find("zu gro\u00df"), std::string::npos);
-  EXPECT_NE(ReadWorkFile(Path("missing.orvana")).Problem.find("nicht lesen"), std::string::npos);
+  EXPECT_NE(ReadWorkFile(Path("missing.orvana")).Problem.find("nicht lesen: Datei oder Verzeichnis nicht gefunden"),
+            std::string::npos);
   EXPECT_NE(ReadWorkFile(folder_.string()).Problem, "");
 }
 

@@ -10,10 +10,36 @@
 namespace orvana {
 namespace {
 
-void CheckInterrupt(const InterpreterGlobals& g) {
-  if (g.Interrupt && g.Interrupt->load(std::memory_order_relaxed) != 0)
-    throw EvaluationInterrupted{};
-}
+// Passes of the long loops between two looks at a stop request: about 50
+// microseconds of multiplying, and a look (one relaxed load) costs nothing
+// against them.
+constexpr std::uint32_t PassesPerInterruptCheck = 1 << 14;
+
+// Counts the passes of this thread's long loops across evaluations, so that
+// a drawing of many loops of a few thousand passes each (X^777777 near
+// |X| = 1) looks at a stop as often as one endless loop does.
+class StopPoll {
+ public:
+  explicit StopPoll(const InterpreterGlobals& g) : g_(g), left_(Left()) {}
+  ~StopPoll() { Left() = left_; }
+  StopPoll(const StopPoll&) = delete;
+  StopPoll& operator=(const StopPoll&) = delete;
+
+  void Pass() {
+    if (--left_ != 0) return;
+    left_ = PassesPerInterruptCheck;
+    if (g_.Interrupt && g_.Interrupt->load(std::memory_order_relaxed) != 0) throw EvaluationInterrupted{};
+  }
+
+ private:
+  static std::uint32_t& Left() {
+    thread_local std::uint32_t left = PassesPerInterruptCheck;
+    return left;
+  }
+
+  const InterpreterGlobals& g_;
+  std::uint32_t left_;
+};
 
 // n := the rounded value as a 64-bit integer; false when it does not fit.
 bool RoundToInt64(double v, std::int64_t& n) {
@@ -48,7 +74,7 @@ double ZeroAfterBinomialPasses(double v, double l, double r) {
 
 double Binomial(double l, double r, InterpreterGlobals& g) {
   double v = 1;
-  std::uint32_t passes = 0;
+  StopPoll stop(g);
   do {
     if (r == 0) {
       g.EvalError = 2;
@@ -73,7 +99,7 @@ double Binomial(double l, double r, InterpreterGlobals& g) {
         if (l == r || std::isnan(v)) return v;
       }
     }
-    if ((++passes & 0xFFFFF) == 0) CheckInterrupt(g);
+    stop.Pass();
   } while (r > 0 && g.EvalError == 0);
   return g.EvalError != 0 ? OverflowLimit : v;
 }
@@ -84,6 +110,7 @@ double Binomial(double l, double r, InterpreterGlobals& g) {
 double RepeatedProduct(double B, std::int64_t n, InterpreterGlobals& g) {
   double before = B;
   double a = B;
+  StopPoll stop(g);
   for (std::int64_t k = 2; k <= n; ++k) {
     const double next = Stored(Extended(a) * B);
     if (next > OverflowLimit) {
@@ -94,7 +121,7 @@ double RepeatedProduct(double B, std::int64_t n, InterpreterGlobals& g) {
     if (SameBits(next, before)) return (n - k) % 2 == 0 ? next : a;
     before = a;
     a = next;
-    if ((k & 0xFFFFF) == 0) CheckInterrupt(g);
+    stop.Pass();
   }
   return a;
 }
