@@ -228,6 +228,11 @@ class TileSearch {
     return false;
   }
 
+  // An exact zero of F computed proves the pixel whether F jumps or not.
+  static bool HoldsZero(const Corners& corners) {
+    return std::ranges::any_of(corners, [](const Probe* corner) { return corner->sign == Zero; });
+  }
+
   Enclosure Enclose(const Box& box, const Corners& corners) {
     const std::array<Anchor, 4> anchors{corners[0]->at, corners[1]->at, corners[2]->at, corners[3]->at};
     return Evaluate(box, anchors);
@@ -256,7 +261,7 @@ class TileSearch {
     const Corners corners = CornersOf(box, {c, c, r, r}, outer);
     std::uint8_t signs = 0;
     const bool curve = ShowsCurve(corners, signs);
-    if (continuous && curve) return Answer::On;
+    if ((continuous && curve) || HoldsZero(corners)) return Answer::On;
     if (!curve && outer != nullptr && ExcludedAbout(corners, box, *outer)) return Answer::Off;
     const Enclosure e = Enclose(box, corners);
     if (ExcludesZero(e.Value)) return Answer::Off;
@@ -280,6 +285,7 @@ class TileSearch {
       if (ExcludesZero(inner.Value)) continue;
       std::uint8_t own = 0;
       std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
+      if (signs == nullptr && !inner.Continuous && ComputedZeroAt(part)) return Answer::On;
       // A jump inside may lie anywhere: halving seldom isolates it.
       if (signs == nullptr && depth + 1 >= JumpDepth) {
         answer = Answer::Undecided;
@@ -308,6 +314,9 @@ class TileSearch {
     return Proves(ProbeAt(upX ? part.X.Lo : part.X.Hi, upQ ? part.Q.Lo : part.Q.Hi, outer).sign, signs) ||
            Proves(ProbeAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo, outer).sign, signs);
   }
+
+  // Where F may jump, the centre's computed value alone: it may be an exact zero.
+  bool ComputedZeroAt(const Box& part) { return Computed(Midpoint(part.X), Midpoint(part.Q)) == 0; }
 
   // Corner (k, m) of the tile's grid, counted from its upper left, at (x, q):
   // shared by up to four pixels and probed once.

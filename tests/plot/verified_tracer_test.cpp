@@ -289,6 +289,27 @@ TEST_F(VerifiedTracer, CasesThatOnceWentWrong) {
   }
 }
 
+// F computed exactly 0 at a point of a pixel proves it, jump or not: the
+// lattice F is 0 on the unit cells whose integer corner (a, b) has a whole
+// a^2 + b^2, and no other cell holds a zero of F computed or exact.
+TEST_F(VerifiedTracer, ExactZerosProveThePixelWhereFJumps) {
+  const Verdicts constant = Draw("[SQRT(25+X*0)]-5", 0.05);
+  EXPECT_EQ(PixelsOf(constant.image, Blue).size(), 755u * 681u);
+
+  const Verdicts lattice = Draw("[X]*[X]+[Y]*[Y]-[SQRT([X]*[X]+[Y]*[Y])]*[SQRT([X]*[X]+[Y]*[Y])]");
+  int insideZeroCells = 0;
+  ForEachPixel(lattice, [&](int c, int r, const Square& square, QRgb colour) {
+    const long double a = std::floor(square.x0), b = std::floor(square.y0);
+    if (square.x1 >= a + 1 - Margin || square.y1 >= b + 1 - Margin) return;  // across a cell's edge
+    const long double root = std::floor(std::sqrt(a * a + b * b) + 0.5L);
+    const bool zeroCell = root * root == a * a + b * b;
+    insideZeroCells += zeroCell;
+    EXPECT_EQ(IsBlue(colour), zeroCell) << Pixel(c, r);
+    EXPECT_FALSE(IsOrange(colour)) << Pixel(c, r);
+  });
+  EXPECT_GT(insideZeroCells, 100000);
+}
+
 TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
   const struct {
     const char* equation;
