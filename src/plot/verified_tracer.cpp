@@ -69,6 +69,20 @@ IntervalExpression ReadEquation(const std::string& equation, const std::array<st
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
 
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+double Width(const Interval& value) { return value.Hi - value.Lo; }
+
+// Two halvings narrow the enclosure of a continuous F to about half, a
+// quarter near the curve, where its rounding does not dominate it; an
+// enclosure still wider than this share of the one two halvings up has
+// stopped shrinking (a constant 0 only in exact arithmetic, a jump inside,
+// products of wide factors), and halving on would not decide the part.
+constexpr double StallShare = 0.75;
+constexpr std::int32_t StallSide = 4;
+
+bool Stalled(const Interval& value, double before) { return std::isfinite(before) && !(Width(value) < StallShare * before); }
+
 bool Finite(const Box& box) {
   return std::isfinite(box.X.Lo) && std::isfinite(box.X.Hi) && std::isfinite(box.Q.Lo) && std::isfinite(box.Q.Hi);
 }
@@ -155,7 +169,7 @@ class TileSearch {
     own_.Interrupt = &DrawingIdle;
   }
 
-  void Run() { Search(tile_, false, nullptr); }
+  void Run() { Search(tile_, false, nullptr, Infinity); }
 
  private:
   // A range whose enclosure holds 0 is split down to its pixels. Where an
@@ -163,9 +177,11 @@ class TileSearch {
   // corners of both signs then show the curve without an enclosure; where it
   // has slopes, they bound F on every part about that part's corners, and
   // its error bound makes the computed values at those corners enclosures.
-  void Search(const PixelRange& range, bool continuous, const Enclosure* outer) {
+  // `wide` is the width of the enclosure of the nearest range around at
+  // least StallSide pixels across, where one was taken.
+  void Search(const PixelRange& range, bool continuous, const Enclosure* outer, double wide) {
     if (range.SinglePixel()) {
-      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer);
+      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer, wide);
       if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
       return;
     }
@@ -179,18 +195,19 @@ class TileSearch {
       const Corners corners = CornersOf(box, range, outer);
       std::uint8_t signs = 0;
       const bool curve = ShowsCurve(corners, signs);
-      if (continuous && curve) return Descend(range, true, outer);
+      if (continuous && curve) return Descend(range, true, outer, wide);
       if (!curve && ExcludedAbout(corners, box, *outer)) return;
       e = Enclose(box, corners);
     }
     if (ExcludesZero(e.Value)) return;
-    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer);
+    const bool large = range.C1 - range.C0 + 1 >= StallSide && range.R1 - range.R0 + 1 >= StallSide;
+    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer, large ? Width(e.Value) : wide);
   }
 
-  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer) {
+  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer, double wide) {
     int parts = 0;
     const std::array<PixelRange, 4> split = Split(range, parts);
-    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer);
+    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer, wide);
   }
 
   Enclosure Evaluate(const Box& box) {
@@ -253,7 +270,9 @@ class TileSearch {
   // it most of those beside the curve. The rest are halved until every part
   // is excluded, or a part on which F is continuous in sign shows both
   // signs, or the budget is spent.
-  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer) {
+  // Halving is not tried where the pixel's enclosure is hardly narrower than
+  // that of a range around it StallSide times its side.
+  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer, double wide) {
     const Box box = PixelBox(family_, {c, c, r, r});
     if (!Finite(box)) return ExcludesZero(Evaluate(box).Value) ? Answer::Off : Answer::Undecided;
     // Without slopes around, corners cost full enclosures: exclude first.
@@ -269,14 +288,17 @@ class TileSearch {
       if (curve) return Answer::On;
       continuous = true;
     }
+    if (Stalled(e.Value, wide)) return Answer::Undecided;
     budget_ = PixelBudget;
-    return SearchParts(box, e, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
+    return SearchParts(box, e, Infinity, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
   }
 
   // `scope` collects the signs seen on a part on which F is continuous in
   // sign, for the parts inside it too; none where no such part holds this one.
-  // `outer` is the innermost box around with slopes.
-  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope, const Enclosure* outer) {
+  // `outer` is the innermost box around with slopes; `before` is the width
+  // of the enclosure of the box around `box`.
+  Answer SearchParts(const Box& box, const Enclosure& e, double before, int depth, std::uint8_t* scope,
+                     const Enclosure* outer) {
     if (depth == MaxPartDepth || budget_ <= 0) return Answer::Undecided;
     Answer answer = Answer::Off;
     for (const Box& part : Halves(box, e)) {
@@ -299,7 +321,11 @@ class TileSearch {
       }
       const Enclosure* around = inner.HasSlopes ? &inner : outer;
       if (signs != nullptr && ProbeExtremes(part, inner, *signs, around)) return Answer::On;
-      const Answer found = SearchParts(part, inner, depth + 1, signs, around);
+      if (Stalled(inner.Value, before)) {
+        answer = Answer::Undecided;
+        continue;
+      }
+      const Answer found = SearchParts(part, inner, Width(e.Value), depth + 1, signs, around);
       if (found == Answer::On) return Answer::On;
       if (found == Answer::Undecided) answer = Answer::Undecided;
     }
@@ -339,7 +365,6 @@ class TileSearch {
   // exact one, is an enclosure at a fraction of the cost; where that bound
   // is too coarse to show a sign, the point's own enclosure is taken.
   Probe ProbeAt(double x, double q, const Enclosure* outer) {
-    constexpr double Infinity = std::numeric_limits<double>::infinity();
     Probe probe{{x, q, {}}, NoSign};
     const double v = outer != nullptr ? Computed(x, q) : 1;
     if (outer != nullptr && std::fabs(v) > outer->SlopeError) {
