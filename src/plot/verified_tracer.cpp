@@ -73,15 +73,15 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 double Width(const Interval& value) { return value.Hi - value.Lo; }
 
-// Two halvings narrow the enclosure of a continuous F to about half, a
-// quarter near the curve, where its rounding does not dominate it; an
-// enclosure still wider than this share of the one two halvings up has
-// stopped shrinking (a constant 0 only in exact arithmetic, a jump inside,
-// products of wide factors), and halving on would not decide the part.
+// The enclosure of a continuous F over a pixel is about a quarter as wide
+// as over a range four pixels across around it, where rounding does not
+// dominate it. One still wider than this share of the range's has stopped
+// shrinking (a constant 0 only in exact arithmetic, products of wide
+// factors), and halving the pixel would not decide it.
 constexpr double StallShare = 0.75;
 constexpr std::int32_t StallSide = 4;
 
-bool Stalled(const Interval& value, double before) { return std::isfinite(before) && !(Width(value) < StallShare * before); }
+bool Stalled(const Interval& value, double wide) { return std::isfinite(wide) && !(Width(value) < StallShare * wide); }
 
 bool Finite(const Box& box) {
   return std::isfinite(box.X.Lo) && std::isfinite(box.X.Hi) && std::isfinite(box.Q.Lo) && std::isfinite(box.Q.Hi);
@@ -288,17 +288,15 @@ class TileSearch {
       if (curve) return Answer::On;
       continuous = true;
     }
-    if (Stalled(e.Value, wide)) return Answer::Undecided;
+    if (e.Continuous && Stalled(e.Value, wide)) return Answer::Undecided;
     budget_ = PixelBudget;
-    return SearchParts(box, e, Infinity, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
+    return SearchParts(box, e, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
   }
 
   // `scope` collects the signs seen on a part on which F is continuous in
   // sign, for the parts inside it too; none where no such part holds this one.
-  // `outer` is the innermost box around with slopes; `before` is the width
-  // of the enclosure of the box around `box`.
-  Answer SearchParts(const Box& box, const Enclosure& e, double before, int depth, std::uint8_t* scope,
-                     const Enclosure* outer) {
+  // `outer` is the innermost box around with slopes.
+  Answer SearchParts(const Box& box, const Enclosure& e, int depth, std::uint8_t* scope, const Enclosure* outer) {
     if (depth == MaxPartDepth || budget_ <= 0) return Answer::Undecided;
     Answer answer = Answer::Off;
     for (const Box& part : Halves(box, e)) {
@@ -321,11 +319,7 @@ class TileSearch {
       }
       const Enclosure* around = inner.HasSlopes ? &inner : outer;
       if (signs != nullptr && ProbeExtremes(part, inner, *signs, around)) return Answer::On;
-      if (Stalled(inner.Value, before)) {
-        answer = Answer::Undecided;
-        continue;
-      }
-      const Answer found = SearchParts(part, inner, Width(e.Value), depth + 1, signs, around);
+      const Answer found = SearchParts(part, inner, depth + 1, signs, around);
       if (found == Answer::On) return Answer::On;
       if (found == Answer::Undecided) answer = Answer::Undecided;
     }
