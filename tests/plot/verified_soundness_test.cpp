@@ -1,0 +1,217 @@
+// The verified drawing against F computed densely in each pixel, on
+// generated equations and views. A pixel left as drawn must hold no zero
+// and no sign change of F computed; a blue pixel must hold a zero or both
+// signs, and its sign change must not be only a step of F between two
+// neighbouring doubles (a jump). ORVANA_VERIFIED_EQUATIONS=N raises the
+// number of equations from 40 (each drawn at 12 x 12 pixels) and uses
+// every core; the run then prints what it checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interp/compiled.h"
+#include "interp/expression_generator.h"
+#include "interp/fktint.h"
+#include "plot/curve_family.h"
+#include "plot/pixel_boxes.h"
+#include "plot/verified_tracer.h"
+#include "plot_fixture.h"
+
+namespace orvana::test {
+namespace {
+
+constexpr int Side = 12;
+constexpr int GridLevels = 4;  // 17 x 17 points in a pixel
+const std::array<std::string, 5> UserTexts = {"X*X-P", "SIN(X)+F1(X-1)", "F3(X)+1", "X;Q", ""};
+
+struct Tally {
+  std::atomic<long> equations{0}, pixels{0}, blue{0}, orange{0}, off{0}, refused{0}, stopped{0},
+      jumpOnly{0};
+};
+
+// The points the tracer's halving reaches: midpoints of midpoints.
+std::vector<double> Grid(const Interval& side) {
+  std::vector<double> points{side.Lo, side.Hi};
+  for (int level = 0; level < GridLevels; ++level) {
+    std::vector<double> finer;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      finer.push_back(points[i]);
+      finer.push_back(std::clamp(0.5 * points[i] + 0.5 * points[i + 1], points[i], points[i + 1]));
+    }
+    finer.push_back(points.back());
+    points = finer;
+  }
+  return points;
+}
+
+class PixelCheck {
+ public:
+  PixelCheck(const std::string& text, const InterpreterGlobals& g, double p)
+      : f_(SampledEquation(text)), g_(g), p_(p) {}
+
+  struct Point {
+    double x, q, v;
+  };
+
+  double At(double x, double q) {
+    InterpreterGlobals g = g_;
+    g.VarQ = q;
+    g.ParamP = p_;
+    return f_.Evaluate(x, g);
+  }
+
+  std::vector<Point> Sample(const Box& box) {
+    std::vector<Point> points;
+    for (const double x : Grid(box.X))
+      for (const double q : Grid(box.Q)) points.push_back({x, q, At(x, q)});
+    return points;
+  }
+
+  // Bisects from a positive to a negative point down to neighbouring
+  // doubles; true when F computed is 0 on the way or its last step is small
+  // beside the values around it.
+  bool CrossesWithoutJump(Point a, Point b, double scale) {
+    for (int i = 0; i < 2200; ++i) {
+      const double x = std::clamp(0.5 * a.x + 0.5 * b.x, std::min(a.x, b.x), std::max(a.x, b.x));
+      const double q = std::clamp(0.5 * a.q + 0.5 * b.q, std::min(a.q, b.q), std::max(a.q, b.q));
+      if ((x == a.x && q == a.q) || (x == b.x && q == b.q)) break;
+      const Point m{x, q, At(x, q)};
+      if (m.v == 0) return true;
+      if (std::isnan(m.v)) return false;
+      (m.v > 0 ? a : b) = m;
+    }
+    return std::fabs(a.v - b.v) <= 0x1p-20 * scale;
+  }
+
+  // Some pair of neighbours on the grid of `points` changes sign without a jump.
+  bool CrossesSomewhere(const std::vector<Point>& points) {
+    double scale = 0;
+    for (const Point& p : points)
+      if (std::isfinite(p.v)) scale = std::max(scale, std::fabs(p.v));
+    const std::size_t n = std::size_t{1} << GridLevels | 1;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      for (const std::size_t j : {i + 1, i + n}) {
+        if (j >= points.size() || (j == i + 1 && j % n == 0)) continue;
+        const Point& a = points[i];
+        const Point& b = points[j];
+        if (a.v > 0 && b.v < 0 && CrossesWithoutJump(a, b, scale)) return true;
+        if (a.v < 0 && b.v > 0 && CrossesWithoutJump(b, a, scale)) return true;
+      }
+    return false;
+  }
+
+ private:
+  CompiledExpression f_;
+  InterpreterGlobals g_;
+  double p_;
+};
+
+std::string Where(const std::string& text, const WorldView& view, int c, int r) {
+  std::ostringstream out;
+  out.precision(17);
+  out << text << " in view x " << view.XMin << ".." << view.XMin + view.XRange << ", y " << view.YMax - view.YRange
+      << ".." << view.YMax << ", pixel (" << c - 1 << ", " << r - 1 << ")";
+  return out.str();
+}
+
+void CheckEquations(long first, long last, Tally& tally, std::vector<std::string>& findings, std::mutex& lock) {
+  const GeneratorOptions options{.Malformed = false, .Unverifiable = false, .Awkward = false, .MaxDepth = 2,
+                                 .MaxOperators = 2};
+  auto report = [&](const std::string& what) {
+    const std::lock_guard guard(lock);
+    if (findings.size() < 20) findings.push_back(what);
+  };
+  for (long n = first; n < last; ++n) {
+    ExpressionGenerator expressions(static_cast<unsigned>(33001 + n), options);
+    std::mt19937 random(static_cast<unsigned>(9000 + n));
+    const std::string text = expressions.Expression() + "-(" + expressions.Expression() + ")";
+    InterpreterGlobals g;
+    g.UserFunctions = UserTexts;
+    g.ParamR = 0.5;
+    g.ConstK = {1.5, -2, 3, 0, 7};
+    ScriptedPlatform platform(FieldValues{.Equation = text});
+    DrawContext context = MakeContext(platform, Side, Side, 1.0, g);
+    const double zoom = std::pow(10.0, std::uniform_real_distribution<double>(-6, 3)(random));
+    const double cx = std::uniform_real_distribution<double>(-8, 8)(random);
+    const double cy = std::uniform_real_distribution<double>(-8, 8)(random);
+    SetUpViewport(context, -6, 6, {.Zoom = zoom, .CenterX = cx, .CenterY = cy});
+    const TraceSummary summary = TraceVerified(context, 1);
+    ++tally.equations;
+    if (!summary.Unverifiable.empty()) {
+      ++tally.refused;
+      continue;
+    }
+    if (summary.Stopped) {
+      ++tally.stopped;
+      continue;
+    }
+    CurveFamily family;
+    PlaceSamples(family, context.View, Side, Side);
+    PixelCheck check(text, g, 1);
+    for (int r = 1; r <= Side; ++r)
+      for (int c = 1; c <= Side; ++c) {
+        const QRgb colour = context.OffscreenImage.pixel(c - 1, r - 1) & 0xFFFFFF;
+        const bool blue = colour == (Blue & 0xFFFFFF), orange = colour == (UndecidedColour & 0xFFFFFF);
+        ++tally.pixels;
+        tally.blue += blue;
+        tally.orange += orange;
+        tally.off += !blue && !orange;
+        if (orange) continue;
+        const Box box = PixelBox(family, {c, c, r, r});
+        const std::vector<PixelCheck::Point> points = check.Sample(box);
+        const bool zero = std::ranges::any_of(points, [](const auto& p) { return p.v == 0; });
+        const bool positive = std::ranges::any_of(points, [](const auto& p) { return p.v > 0; });
+        const bool negative = std::ranges::any_of(points, [](const auto& p) { return p.v < 0; });
+        if (!blue && (zero || (positive && negative)))
+          report(Where(text, context.View, c, r) + ": left as drawn, F has a zero");
+        if (!blue || zero) continue;
+        if (!positive || !negative) {
+          report(Where(text, context.View, c, r) + ": blue, no zero or sign change seen");
+          continue;
+        }
+        if (!check.CrossesSomewhere(points)) {
+          ++tally.jumpOnly;
+          report(Where(text, context.View, c, r) + ": blue, the sign changes only by jumps");
+        }
+      }
+  }
+}
+
+TEST(VerifiedSoundness, PixelsAgreeWithFComputedDenselyOnGeneratedEquations) {
+  const char* scale = std::getenv("ORVANA_VERIFIED_EQUATIONS");
+  const long equations = scale ? std::atol(scale) : 40;
+  const int threads = scale ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
+  DrawingIdle = 0;
+  Tally tally;
+  std::vector<std::string> findings;
+  std::mutex lock;
+  std::vector<std::thread> workers;
+  const long share = (equations + threads - 1) / threads;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      CheckEquations(std::min(equations, t * share), std::min(equations, (t + 1) * share), tally, findings, lock);
+    });
+  for (std::thread& worker : workers) worker.join();
+  DrawingIdle = 1;
+  for (const std::string& finding : findings) ADD_FAILURE() << finding;
+  std::printf("verified soundness: %ld equations (%ld refused, %ld stopped), %ld pixels: %ld blue, %ld orange, %ld "
+              "left as drawn\n",
+              tally.equations.load(), tally.refused.load(), tally.stopped.load(), tally.pixels.load(),
+              tally.blue.load(), tally.orange.load(), tally.off.load());
+  EXPECT_GT(tally.blue, 0);
+  EXPECT_GT(tally.off, 0);
+}
+
+}  // namespace
+}  // namespace orvana::test
