@@ -16,6 +16,7 @@
 #include "plot/line_pool.h"
 #include "plot/pixel_boxes.h"
 #include "plot/platform.h"
+#include "plot/sampled_family.h"
 
 namespace orvana {
 
@@ -402,6 +403,8 @@ class VerifiedTracer {
   TraceSummary& Summary() { return summary_; }
 
  private:
+  void DrawSampledCurves(const SampledFamily& sampled);
+  bool DrawCurveAt(double p);
   bool DrawCurve();
   void Survey(const PixelRange& range);
   void SearchTile(std::int32_t index);
@@ -423,23 +426,43 @@ class VerifiedTracer {
 void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
+  std::optional<SampledFamily> sampled;
   if (!text.empty()) {
     f_.emplace(Equation{ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text))});
     summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
+    if (f_->computed.HasSideEffects()) sampled = SampleFamily(context_);
   }
   family_ = ReadCurveFamily(context_);
   summary_.Step = family_.Step;
   if (family_.Text.empty()) return;
+  if (sampled && sampled->Stopped) {
+    summary_.Stopped = true;
+    return;
+  }
   const int threads = DrawingThreads(threads_);
   if (threads > 1) pool_.emplace(threads);
+  if (sampled) return DrawSampledCurves(*sampled);
   do {
-    window.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, family_.Step);
-    if (!DrawCurve()) {
-      summary_.Stopped = true;
-      return;
-    }
+    if (!DrawCurveAt(g_.ParamP)) return;
   } while (NextCurve(family_, g_));
+}
+
+// Where the equation may store into P, the curves and the P left after them
+// are those of the sign-change drawing, whose samples carry P on.
+void VerifiedTracer::DrawSampledCurves(const SampledFamily& sampled) {
+  for (const double p : sampled.CurveP) {
+    g_.ParamP = p;
+    if (!DrawCurveAt(p)) return;
+  }
+  g_.ParamP = sampled.PAfter;
+}
+
+bool VerifiedTracer::DrawCurveAt(double p) {
+  context_.Window.CurveBegun(++summary_.Curves, p, family_.End, family_.Step);
+  if (DrawCurve()) return true;
+  summary_.Stopped = true;
+  return false;
 }
 
 // The quadtree starts from the whole view; a refresh check follows every

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -32,12 +33,12 @@ namespace orvana::test {
 namespace {
 
 constexpr int Side = 12;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr int GridLevels = 4;  // 17 x 17 points in a pixel
 const std::array<std::string, 5> UserTexts = {"X*X-P", "SIN(X)+F1(X-1)", "F3(X)+1", "X;Q", ""};
 
 struct Tally {
-  std::atomic<long> equations{0}, pixels{0}, blue{0}, orange{0}, off{0}, refused{0}, stopped{0},
-      jumpOnly{0};
+  std::atomic<long> equations{0}, pixels{0}, blue{0}, orange{0}, off{0}, refused{0}, stopped{0};
 };
 
 // The points the tracer's halving reaches: midpoints of midpoints.
@@ -92,6 +93,31 @@ class PixelCheck {
       (m.v > 0 ? a : b) = m;
     }
     return std::fabs(a.v - b.v) <= 0x1p-20 * scale;
+  }
+
+  // A zero of F computed where |F| has a sharp minimum between grid points
+  // (|X-0.5|): searched along each side in turn from the least |F| seen.
+  bool ZeroNear(const std::vector<Point>& points, const Box& box) {
+    Point best{0, 0, Infinity};
+    for (const Point& p : points)
+      if (std::fabs(p.v) < std::fabs(best.v)) best = p;
+    if (!std::isfinite(best.v)) return false;
+    const double hx = (box.X.Hi - box.X.Lo) / 16, hq = (box.Q.Hi - box.Q.Lo) / 16;
+    for (int round = 0; round < 3; ++round)
+      for (const bool alongX : {true, false}) {
+        double lo = std::max(alongX ? box.X.Lo : box.Q.Lo, (alongX ? best.x : best.q) - (alongX ? hx : hq));
+        double hi = std::min(alongX ? box.X.Hi : box.Q.Hi, (alongX ? best.x : best.q) + (alongX ? hx : hq));
+        const auto at = [&](double t) { return alongX ? Point{t, best.q, At(t, best.q)} : Point{best.x, t, At(best.x, t)}; };
+        for (int i = 0; i < 200 && lo < hi; ++i) {
+          const Point a = at(lo + (hi - lo) / 3), b = at(hi - (hi - lo) / 3);
+          for (const Point& p : {a, b})
+            if (std::fabs(p.v) < std::fabs(best.v)) best = p;
+          if (best.v == 0) return true;
+          if (!(std::fabs(a.v) <= std::fabs(b.v))) lo = a.x * alongX + a.q * !alongX;
+          else hi = b.x * alongX + b.q * !alongX;
+        }
+      }
+    return false;
   }
 
   // Some pair of neighbours on the grid of `points` changes sign without a jump.
@@ -176,12 +202,11 @@ void CheckEquations(long first, long last, Tally& tally, std::vector<std::string
         if (!blue && (zero || (positive && negative)))
           report(Where(text, context.View, c, r) + ": left as drawn, F has a zero");
         if (!blue || zero) continue;
-        if (!positive || !negative) {
+        if ((!positive || !negative) && !check.ZeroNear(points, box)) {
           report(Where(text, context.View, c, r) + ": blue, no zero or sign change seen");
           continue;
         }
-        if (!check.CrossesSomewhere(points)) {
-          ++tally.jumpOnly;
+        if (positive && negative && !check.CrossesSomewhere(points) && !check.ZeroNear(points, box)) {
           report(Where(text, context.View, c, r) + ": blue, the sign changes only by jumps");
         }
       }

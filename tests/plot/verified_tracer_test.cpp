@@ -349,9 +349,13 @@ TEST_F(VerifiedTracer, FieldsAndFamiliesAsTheSignChangeTracer) {
       {"X-Y", "1", "4", "1", false},     {"X-Y", "1", "4", "1", true},        {"X-Y", "0", "1", "0.1", true},
       {"X-Y", "1", "1.2", "0", true},    {"X-Y", "P+1", "P+2", "1", true},    {"X-Y", "3", "1", "1", true},
       {"", "2", "4", "0", true},         {"X-Y", "0-1E300*1E300", "4", "1", true},
+      // ";" carries P on from sample to sample in the sign-change drawing
+      {"Y-P+(X;10)*0", "1", "3", "1", true},  {"Y-P+(X;10)*0", "1", "3", "1", false},
+      {"Y-P+(X;P+0.001)*0", "1", "30", "1", true}, {"Y-F4(X;P)", "1", "3", "1", true},
   };
   for (const FieldValues& fields : rows) {
     SCOPED_TRACE(fields.Equation + ", " + fields.ParamStart + " to " + fields.ParamEnd + " by " + fields.ParamStep);
+    Globals().UserFunctions = {"", "", "", "Q*0;P+2", ""};
     ScriptedPlatform fast(fields);
     Globals().ParamP = 5;
     DrawContext context = MakeContext(fast, 60, 40);
