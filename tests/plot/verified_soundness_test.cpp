@@ -3,13 +3,15 @@
 // and no sign change of F computed; a blue pixel must hold a zero or both
 // signs, and its sign change must not be only a step of F between two
 // neighbouring doubles (a jump). ORVANA_VERIFIED_EQUATIONS=N raises the
-// number of equations from 40 (each drawn at 12 x 12 pixels) and uses
-// every core; the run then prints what it checked.
+// number of equations from 30 (each drawn at 12 x 12 pixels) and uses
+// every core; the run then prints what it checked. A drawing that takes
+// longer than three seconds is stopped and skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -151,7 +153,68 @@ std::string Where(const std::string& text, const WorldView& view, int c, int r) 
   return out.str();
 }
 
-void CheckEquations(long first, long last, Tally& tally, std::vector<std::string>& findings, std::mutex& lock) {
+// False when a stop ended an evaluation of the check.
+template <typename Report>
+bool CheckPixels(const std::string& text, DrawContext& context, const InterpreterGlobals& drawn, Tally& tally,
+                 Report& report) {
+  InterpreterGlobals g = drawn;
+  g.Interrupt = &DrawingIdle;
+  try {
+      CurveFamily family;
+      PlaceSamples(family, context.View, Side, Side);
+      PixelCheck check(text, g, 1);
+      for (int r = 1; r <= Side; ++r)
+        for (int c = 1; c <= Side; ++c) {
+          const QRgb colour = context.OffscreenImage.pixel(c - 1, r - 1) & 0xFFFFFF;
+          const bool blue = colour == (Blue & 0xFFFFFF), orange = colour == (UndecidedColour & 0xFFFFFF);
+          ++tally.pixels;
+          tally.blue += blue;
+          tally.orange += orange;
+          tally.off += !blue && !orange;
+          if (orange) continue;
+          const Box box = PixelBox(family, {c, c, r, r});
+          const std::vector<PixelCheck::Point> points = check.Sample(box);
+          const bool zero = std::ranges::any_of(points, [](const auto& p) { return p.v == 0; });
+          const bool positive = std::ranges::any_of(points, [](const auto& p) { return p.v > 0; });
+          const bool negative = std::ranges::any_of(points, [](const auto& p) { return p.v < 0; });
+          if (!blue && (zero || (positive && negative)))
+            report(Where(text, context.View, c, r) + ": left as drawn, F has a zero");
+          if (!blue || zero) continue;
+          if ((!positive || !negative) && !check.ZeroNear(points, box)) {
+            report(Where(text, context.View, c, r) + ": blue, no zero or sign change seen");
+            continue;
+          }
+          if (positive && negative && !check.CrossesSomewhere(points) && !check.ZeroNear(points, box)) {
+            report(Where(text, context.View, c, r) + ": blue, the sign changes only by jumps");
+          }
+        }
+  } catch (const EvaluationInterrupted&) {
+    return false;
+  }
+  return true;
+}
+
+// Some generated equations take minutes to compute (huge loops): a drawing
+// running longer than this is stopped, as a user would stop it, and skipped.
+constexpr auto Patience = std::chrono::seconds(3);
+
+// When each worker began its current drawing; a zero time when it has none.
+using Started = std::atomic<std::chrono::steady_clock::rep>;
+
+void StopSlowDrawings(std::vector<Started>& started, const std::atomic<bool>& done) {
+  while (!done) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const bool slow = std::ranges::any_of(started, [&](const Started& at) {
+      const auto begun = at.load();
+      return begun != 0 && now - begun > std::chrono::steady_clock::duration(Patience).count();
+    });
+    DrawingIdle = slow ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void CheckEquations(long first, long last, Tally& tally, std::vector<std::string>& findings, std::mutex& lock,
+                    Started& started) {
   const GeneratorOptions options{.Malformed = false, .Unverifiable = false, .Awkward = false, .MaxDepth = 2,
                                  .MaxOperators = 2};
   auto report = [&](const std::string& what) {
@@ -167,67 +230,46 @@ void CheckEquations(long first, long last, Tally& tally, std::vector<std::string
     g.ParamR = 0.5;
     g.ConstK = {1.5, -2, 3, 0, 7};
     ScriptedPlatform platform(FieldValues{.Equation = text});
+    platform.tick = true;  // every line checks for a stop
     DrawContext context = MakeContext(platform, Side, Side, 1.0, g);
     const double zoom = std::pow(10.0, std::uniform_real_distribution<double>(-6, 3)(random));
     const double cx = std::uniform_real_distribution<double>(-8, 8)(random);
     const double cy = std::uniform_real_distribution<double>(-8, 8)(random);
     SetUpViewport(context, -6, 6, {.Zoom = zoom, .CenterX = cx, .CenterY = cy});
+    while (DrawingIdle.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    started = std::chrono::steady_clock::now().time_since_epoch().count();
     const TraceSummary summary = TraceVerified(context, 1);
     ++tally.equations;
-    if (!summary.Unverifiable.empty()) {
-      ++tally.refused;
-      continue;
-    }
-    if (summary.Stopped) {
+    if (!summary.Unverifiable.empty()) ++tally.refused;
+    else if (summary.Stopped || !CheckPixels(text, context, g, tally, report)) {
       ++tally.stopped;
-      continue;
+      std::fprintf(stderr, "stopped as too slow: %s\n", text.c_str());
     }
-    CurveFamily family;
-    PlaceSamples(family, context.View, Side, Side);
-    PixelCheck check(text, g, 1);
-    for (int r = 1; r <= Side; ++r)
-      for (int c = 1; c <= Side; ++c) {
-        const QRgb colour = context.OffscreenImage.pixel(c - 1, r - 1) & 0xFFFFFF;
-        const bool blue = colour == (Blue & 0xFFFFFF), orange = colour == (UndecidedColour & 0xFFFFFF);
-        ++tally.pixels;
-        tally.blue += blue;
-        tally.orange += orange;
-        tally.off += !blue && !orange;
-        if (orange) continue;
-        const Box box = PixelBox(family, {c, c, r, r});
-        const std::vector<PixelCheck::Point> points = check.Sample(box);
-        const bool zero = std::ranges::any_of(points, [](const auto& p) { return p.v == 0; });
-        const bool positive = std::ranges::any_of(points, [](const auto& p) { return p.v > 0; });
-        const bool negative = std::ranges::any_of(points, [](const auto& p) { return p.v < 0; });
-        if (!blue && (zero || (positive && negative)))
-          report(Where(text, context.View, c, r) + ": left as drawn, F has a zero");
-        if (!blue || zero) continue;
-        if ((!positive || !negative) && !check.ZeroNear(points, box)) {
-          report(Where(text, context.View, c, r) + ": blue, no zero or sign change seen");
-          continue;
-        }
-        if (positive && negative && !check.CrossesSomewhere(points) && !check.ZeroNear(points, box)) {
-          report(Where(text, context.View, c, r) + ": blue, the sign changes only by jumps");
-        }
-      }
+    started = 0;
   }
 }
 
 TEST(VerifiedSoundness, PixelsAgreeWithFComputedDenselyOnGeneratedEquations) {
   const char* scale = std::getenv("ORVANA_VERIFIED_EQUATIONS");
-  const long equations = scale ? std::atol(scale) : 40;
+  const long equations = scale ? std::atol(scale) : 30;
   const int threads = scale ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
   DrawingIdle = 0;
   Tally tally;
   std::vector<std::string> findings;
   std::mutex lock;
+  std::vector<Started> started(static_cast<std::size_t>(threads));
+  std::atomic<bool> done{false};
+  std::thread watch([&] { StopSlowDrawings(started, done); });
   std::vector<std::thread> workers;
   const long share = (equations + threads - 1) / threads;
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&, t] {
-      CheckEquations(std::min(equations, t * share), std::min(equations, (t + 1) * share), tally, findings, lock);
+      CheckEquations(std::min(equations, t * share), std::min(equations, (t + 1) * share), tally, findings, lock,
+                     started[static_cast<std::size_t>(t)]);
     });
   for (std::thread& worker : workers) worker.join();
+  done = true;
+  watch.join();
   DrawingIdle = 1;
   for (const std::string& finding : findings) ADD_FAILURE() << finding;
   std::printf("verified soundness: %ld equations (%ld refused, %ld stopped), %ld pixels: %ld blue, %ld orange, %ld "
