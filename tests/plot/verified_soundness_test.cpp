@@ -97,26 +97,29 @@ class PixelCheck {
     return std::fabs(a.v - b.v) <= 0x1p-20 * scale;
   }
 
-  // A zero of F computed where |F| has a sharp minimum between grid points
-  // (|X-0.5|): searched along each side in turn from the least |F| seen.
-  bool ZeroNear(const std::vector<Point>& points, const Box& box) {
-    Point best{0, 0, Infinity};
-    for (const Point& p : points)
-      if (std::fabs(p.v) < std::fabs(best.v)) best = p;
+  // A zero or the other sign of F computed where F has a sharp or narrow
+  // extremum between grid points (|X-0.5|, a thin sliver of the other
+  // sign): F times `toward` is maximised along each side in turn from its
+  // largest grid value.
+  bool OtherSignNear(const std::vector<Point>& points, const Box& box, double toward) {
+    const auto score = [&](const Point& p) { return std::isnan(p.v) ? -Infinity : toward * p.v; };
+    Point best = *std::ranges::max_element(points, {}, score);
     if (!std::isfinite(best.v)) return false;
     const double hx = (box.X.Hi - box.X.Lo) / 16, hq = (box.Q.Hi - box.Q.Lo) / 16;
     for (int round = 0; round < 3; ++round)
       for (const bool alongX : {true, false}) {
-        double lo = std::max(alongX ? box.X.Lo : box.Q.Lo, (alongX ? best.x : best.q) - (alongX ? hx : hq));
-        double hi = std::min(alongX ? box.X.Hi : box.Q.Hi, (alongX ? best.x : best.q) + (alongX ? hx : hq));
+        const double at0 = alongX ? best.x : best.q, h = alongX ? hx : hq;
+        double lo = std::max(alongX ? box.X.Lo : box.Q.Lo, at0 - h);
+        double hi = std::min(alongX ? box.X.Hi : box.Q.Hi, at0 + h);
         const auto at = [&](double t) { return alongX ? Point{t, best.q, At(t, best.q)} : Point{best.x, t, At(best.x, t)}; };
         for (int i = 0; i < 200 && lo < hi; ++i) {
-          const Point a = at(lo + (hi - lo) / 3), b = at(hi - (hi - lo) / 3);
+          const double t1 = lo + (hi - lo) / 3, t2 = hi - (hi - lo) / 3;
+          const Point a = at(t1), b = at(t2);
           for (const Point& p : {a, b})
-            if (std::fabs(p.v) < std::fabs(best.v)) best = p;
-          if (best.v == 0) return true;
-          if (!(std::fabs(a.v) <= std::fabs(b.v))) lo = a.x * alongX + a.q * !alongX;
-          else hi = b.x * alongX + b.q * !alongX;
+            if (score(p) > score(best)) best = p;
+          if (score(best) >= 0) return true;
+          if (score(a) < score(b)) lo = t1;
+          else hi = t2;
         }
       }
     return false;
@@ -180,11 +183,11 @@ bool CheckPixels(const std::string& text, DrawContext& context, const Interprete
           if (!blue && (zero || (positive && negative)))
             report(Where(text, context.View, c, r) + ": left as drawn, F has a zero");
           if (!blue || zero) continue;
-          if ((!positive || !negative) && !check.ZeroNear(points, box)) {
+          if ((!positive || !negative) && !check.OtherSignNear(points, box, positive ? -1 : 1)) {
             report(Where(text, context.View, c, r) + ": blue, no zero or sign change seen");
             continue;
           }
-          if (positive && negative && !check.CrossesSomewhere(points) && !check.ZeroNear(points, box)) {
+          if (positive && negative && !check.CrossesSomewhere(points)) {
             report(Where(text, context.View, c, r) + ": blue, the sign changes only by jumps");
           }
         }
