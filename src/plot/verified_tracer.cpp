@@ -16,6 +16,7 @@
 #include "plot/line_pool.h"
 #include "plot/pixel_boxes.h"
 #include "plot/platform.h"
+#include "plot/sampled_family.h"
 
 namespace orvana {
 
@@ -68,6 +69,20 @@ IntervalExpression ReadEquation(const std::string& equation, const std::array<st
 }
 
 bool ExcludesZero(const Interval& value) { return value.Lo > 0 || value.Hi < 0; }
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+double Width(const Interval& value) { return value.Hi - value.Lo; }
+
+// The enclosure of a continuous F over a pixel is about a quarter as wide
+// as over a range four pixels across around it, where rounding does not
+// dominate it. One still wider than this share of the range's has stopped
+// shrinking (a constant 0 only in exact arithmetic, products of wide
+// factors), and halving the pixel would not decide it.
+constexpr double StallShare = 0.75;
+constexpr std::int32_t StallSide = 4;
+
+bool Stalled(const Interval& value, double wide) { return std::isfinite(wide) && !(Width(value) < StallShare * wide); }
 
 bool Finite(const Box& box) {
   return std::isfinite(box.X.Lo) && std::isfinite(box.X.Hi) && std::isfinite(box.Q.Lo) && std::isfinite(box.Q.Hi);
@@ -155,7 +170,7 @@ class TileSearch {
     own_.Interrupt = &DrawingIdle;
   }
 
-  void Run() { Search(tile_, false, nullptr); }
+  void Run() { Search(tile_, false, nullptr, Infinity); }
 
  private:
   // A range whose enclosure holds 0 is split down to its pixels. Where an
@@ -163,9 +178,11 @@ class TileSearch {
   // corners of both signs then show the curve without an enclosure; where it
   // has slopes, they bound F on every part about that part's corners, and
   // its error bound makes the computed values at those corners enclosures.
-  void Search(const PixelRange& range, bool continuous, const Enclosure* outer) {
+  // `wide` is the width of the enclosure of the nearest range around at
+  // least StallSide pixels across, where one was taken.
+  void Search(const PixelRange& range, bool continuous, const Enclosure* outer, double wide) {
     if (range.SinglePixel()) {
-      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer);
+      const Answer answer = SearchPixel(range.C0, range.R0, continuous, outer, wide);
       if (answer != Answer::Off) out_.marks.push_back({range.C0, range.R0, answer});
       return;
     }
@@ -179,18 +196,19 @@ class TileSearch {
       const Corners corners = CornersOf(box, range, outer);
       std::uint8_t signs = 0;
       const bool curve = ShowsCurve(corners, signs);
-      if (continuous && curve) return Descend(range, true, outer);
+      if (continuous && curve) return Descend(range, true, outer, wide);
       if (!curve && ExcludedAbout(corners, box, *outer)) return;
       e = Enclose(box, corners);
     }
     if (ExcludesZero(e.Value)) return;
-    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer);
+    const bool large = range.C1 - range.C0 + 1 >= StallSide && range.R1 - range.R0 + 1 >= StallSide;
+    Descend(range, continuous || e.SignContinuous, e.HasSlopes ? &e : outer, large ? Width(e.Value) : wide);
   }
 
-  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer) {
+  void Descend(const PixelRange& range, bool continuous, const Enclosure* outer, double wide) {
     int parts = 0;
     const std::array<PixelRange, 4> split = Split(range, parts);
-    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer);
+    for (int i = 0; i < parts; ++i) Search(split[static_cast<std::size_t>(i)], continuous, outer, wide);
   }
 
   Enclosure Evaluate(const Box& box) {
@@ -228,6 +246,11 @@ class TileSearch {
     return false;
   }
 
+  // An exact zero of F computed proves the pixel whether F jumps or not.
+  static bool HoldsZero(const Corners& corners) {
+    return std::ranges::any_of(corners, [](const Probe* corner) { return corner->sign == Zero; });
+  }
+
   Enclosure Enclose(const Box& box, const Corners& corners) {
     const std::array<Anchor, 4> anchors{corners[0]->at, corners[1]->at, corners[2]->at, corners[3]->at};
     return Evaluate(box, anchors);
@@ -248,7 +271,9 @@ class TileSearch {
   // it most of those beside the curve. The rest are halved until every part
   // is excluded, or a part on which F is continuous in sign shows both
   // signs, or the budget is spent.
-  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer) {
+  // Halving is not tried where the pixel's enclosure is hardly narrower than
+  // that of a range around it StallSide times its side.
+  Answer SearchPixel(std::int32_t c, std::int32_t r, bool continuous, const Enclosure* outer, double wide) {
     const Box box = PixelBox(family_, {c, c, r, r});
     if (!Finite(box)) return ExcludesZero(Evaluate(box).Value) ? Answer::Off : Answer::Undecided;
     // Without slopes around, corners cost full enclosures: exclude first.
@@ -256,7 +281,7 @@ class TileSearch {
     const Corners corners = CornersOf(box, {c, c, r, r}, outer);
     std::uint8_t signs = 0;
     const bool curve = ShowsCurve(corners, signs);
-    if (continuous && curve) return Answer::On;
+    if ((continuous && curve) || HoldsZero(corners)) return Answer::On;
     if (!curve && outer != nullptr && ExcludedAbout(corners, box, *outer)) return Answer::Off;
     const Enclosure e = Enclose(box, corners);
     if (ExcludesZero(e.Value)) return Answer::Off;
@@ -264,6 +289,7 @@ class TileSearch {
       if (curve) return Answer::On;
       continuous = true;
     }
+    if (e.Continuous && Stalled(e.Value, wide)) return Answer::Undecided;
     budget_ = PixelBudget;
     return SearchParts(box, e, 0, continuous ? &signs : nullptr, e.HasSlopes ? &e : outer);
   }
@@ -280,6 +306,7 @@ class TileSearch {
       if (ExcludesZero(inner.Value)) continue;
       std::uint8_t own = 0;
       std::uint8_t* signs = scope != nullptr ? scope : inner.SignContinuous ? &own : nullptr;
+      if (signs == nullptr && !inner.Continuous && ComputedZeroAt(part)) return Answer::On;
       // A jump inside may lie anywhere: halving seldom isolates it.
       if (signs == nullptr && depth + 1 >= JumpDepth) {
         answer = Answer::Undecided;
@@ -309,6 +336,9 @@ class TileSearch {
            Proves(ProbeAt(upX ? part.X.Hi : part.X.Lo, upQ ? part.Q.Hi : part.Q.Lo, outer).sign, signs);
   }
 
+  // Where F may jump, the centre's computed value alone: it may be an exact zero.
+  bool ComputedZeroAt(const Box& part) { return Computed(Midpoint(part.X), Midpoint(part.Q)) == 0; }
+
   // Corner (k, m) of the tile's grid, counted from its upper left, at (x, q):
   // shared by up to four pixels and probed once.
   const Probe& Corner(std::int32_t k, std::int32_t m, double x, double q, const Enclosure* outer) {
@@ -330,7 +360,6 @@ class TileSearch {
   // exact one, is an enclosure at a fraction of the cost; where that bound
   // is too coarse to show a sign, the point's own enclosure is taken.
   Probe ProbeAt(double x, double q, const Enclosure* outer) {
-    constexpr double Infinity = std::numeric_limits<double>::infinity();
     Probe probe{{x, q, {}}, NoSign};
     const double v = outer != nullptr ? Computed(x, q) : 1;
     if (outer != nullptr && std::fabs(v) > outer->SlopeError) {
@@ -374,6 +403,8 @@ class VerifiedTracer {
   TraceSummary& Summary() { return summary_; }
 
  private:
+  void DrawSampledCurves(const SampledFamily& sampled);
+  bool DrawCurveAt(double p);
   bool DrawCurve();
   void Survey(const PixelRange& range);
   void SearchTile(std::int32_t index);
@@ -395,23 +426,43 @@ class VerifiedTracer {
 void VerifiedTracer::Run() {
   Platform& window = context_.Window;
   const std::string text = window.FieldText(InputField::Equation);
+  std::optional<SampledFamily> sampled;
   if (!text.empty()) {
     f_.emplace(Equation{ReadEquation(text, g_.UserFunctions), CompiledExpression(SampledEquation(text))});
     summary_.Unverifiable = f_->enclosed.Unverifiable();
     if (!summary_.Unverifiable.empty()) return;
+    if (f_->computed.HasSideEffects()) sampled = SampleFamily(context_);
   }
   family_ = ReadCurveFamily(context_);
   summary_.Step = family_.Step;
   if (family_.Text.empty()) return;
+  if (sampled && sampled->Stopped) {
+    summary_.Stopped = true;
+    return;
+  }
   const int threads = DrawingThreads(threads_);
   if (threads > 1) pool_.emplace(threads);
+  if (sampled) return DrawSampledCurves(*sampled);
   do {
-    window.CurveBegun(++summary_.Curves, g_.ParamP, family_.End, family_.Step);
-    if (!DrawCurve()) {
-      summary_.Stopped = true;
-      return;
-    }
+    if (!DrawCurveAt(g_.ParamP)) return;
   } while (NextCurve(family_, g_));
+}
+
+// Where the equation may store into P, the curves and the P left after them
+// are those of the sign-change drawing, whose samples carry P on.
+void VerifiedTracer::DrawSampledCurves(const SampledFamily& sampled) {
+  for (const double p : sampled.CurveP) {
+    g_.ParamP = p;
+    if (!DrawCurveAt(p)) return;
+  }
+  g_.ParamP = sampled.PAfter;
+}
+
+bool VerifiedTracer::DrawCurveAt(double p) {
+  context_.Window.CurveBegun(++summary_.Curves, p, family_.End, family_.Step);
+  if (DrawCurve()) return true;
+  summary_.Stopped = true;
+  return false;
 }
 
 // The quadtree starts from the whole view; a refresh check follows every

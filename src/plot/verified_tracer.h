@@ -26,9 +26,11 @@ std::string Unverifiable(const std::string& equation);
 std::string UnverifiableReason(const std::string& name);
 
 // TraceCurves with TraceOptions::Verified. Fields, family, refresh checks
-// and stop requests behave as in the sign-change tracer, and so does P
-// between curves: every point is read from the curve's P, whatever a ";"
-// in the equation writes. VarQ and EvalError are left alone. An equation
+// and stop requests behave as in the sign-change tracer, and so do the
+// curves drawn and P after them, also where a ";" in the equation carries
+// P on from sample to sample there (the sign-change drawing is run unseen
+// first to learn them); every point is read from its curve's P, whatever a
+// ";" writes. VarQ and EvalError are left alone. An equation
 // that cannot be verified is refused before anything is read: the summary
 // names it and nothing is drawn.
 TraceSummary TraceVerified(DrawContext& context, int threads);

@@ -289,6 +289,27 @@ TEST_F(VerifiedTracer, CasesThatOnceWentWrong) {
   }
 }
 
+// F computed exactly 0 at a point of a pixel proves it, jump or not: the
+// lattice F is 0 on the unit cells whose integer corner (a, b) has a whole
+// a^2 + b^2, and no other cell holds a zero of F computed or exact.
+TEST_F(VerifiedTracer, ExactZerosProveThePixelWhereFJumps) {
+  const Verdicts constant = Draw("[SQRT(25+X*0)]-5", 0.05);
+  EXPECT_EQ(PixelsOf(constant.image, Blue).size(), 755u * 681u);
+
+  const Verdicts lattice = Draw("[X]*[X]+[Y]*[Y]-[SQRT([X]*[X]+[Y]*[Y])]*[SQRT([X]*[X]+[Y]*[Y])]");
+  int insideZeroCells = 0;
+  ForEachPixel(lattice, [&](int c, int r, const Square& square, QRgb colour) {
+    const long double a = std::floor(square.x0), b = std::floor(square.y0);
+    if (square.x1 >= a + 1 - Margin || square.y1 >= b + 1 - Margin) return;  // across a cell's edge
+    const long double root = std::floor(std::sqrt(a * a + b * b) + 0.5L);
+    const bool zeroCell = root * root == a * a + b * b;
+    insideZeroCells += zeroCell;
+    EXPECT_EQ(IsBlue(colour), zeroCell) << Pixel(c, r);
+    EXPECT_FALSE(IsOrange(colour)) << Pixel(c, r);
+  });
+  EXPECT_GT(insideZeroCells, 100000);
+}
+
 TEST_F(VerifiedTracer, WhatCannotBeVerifiedIsRefusedBeforeAnythingIsRead) {
   const struct {
     const char* equation;
@@ -328,9 +349,13 @@ TEST_F(VerifiedTracer, FieldsAndFamiliesAsTheSignChangeTracer) {
       {"X-Y", "1", "4", "1", false},     {"X-Y", "1", "4", "1", true},        {"X-Y", "0", "1", "0.1", true},
       {"X-Y", "1", "1.2", "0", true},    {"X-Y", "P+1", "P+2", "1", true},    {"X-Y", "3", "1", "1", true},
       {"", "2", "4", "0", true},         {"X-Y", "0-1E300*1E300", "4", "1", true},
+      // ";" carries P on from sample to sample in the sign-change drawing
+      {"Y-P+(X;10)*0", "1", "3", "1", true},  {"Y-P+(X;10)*0", "1", "3", "1", false},
+      {"Y-P+(X;P+0.001)*0", "1", "30", "1", true}, {"Y-F4(X;P)", "1", "3", "1", true},
   };
   for (const FieldValues& fields : rows) {
     SCOPED_TRACE(fields.Equation + ", " + fields.ParamStart + " to " + fields.ParamEnd + " by " + fields.ParamStep);
+    Globals().UserFunctions = {"", "", "", "Q*0;P+2", ""};
     ScriptedPlatform fast(fields);
     Globals().ParamP = 5;
     DrawContext context = MakeContext(fast, 60, 40);
