@@ -15,7 +15,7 @@ namespace orvana::cli {
 inline constexpr const char* ProgramDescription =
     "Orvana's command-line companion: evaluate expressions and render curves";
 inline constexpr const char* RenderDescription =
-    "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.";
+    "Draw a curve as the window draws it, into a PNG, PDF or SVG, and/or print a JSON summary.";
 
 void AddEvalCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
