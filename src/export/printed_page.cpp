@@ -43,38 +43,57 @@ QImage ThickMarks(const QImage& marks, int side) {
 
 }  // namespace
 
-Drawing PrintDrawing(QPagedPaintDevice& device, Platform& window, InterpreterGlobals& g, const PrintedPage& page) {
+PageLayout LayOutPage(QPagedPaintDevice& device, QSize picture) {
+  QFont font;
+  font.setPointSize(HeadingPoints);
+  const QFontMetrics metrics(font, &device);
+  const QRect paper(0, 0, device.width(), device.height());
+  PageLayout layout;
+  layout.Heading = QRect(paper.left(), paper.top(), paper.width(), metrics.height());
+  layout.Picture = Fitted(picture, paper.adjusted(0, metrics.height() * 3 / 2, 0, 0));
+  const int dotsPerInch = std::max(1, device.logicalDpiX());
+  const long tracedWidth = std::min<long>(
+      {layout.Picture.width(), std::lround(layout.Picture.width() * double{MostTracedDotsPerInch} / dotsPerInch),
+       MaxExportSide});
+  layout.Traced = ExportedSize(picture, {.Width = static_cast<int>(std::max(1L, tracedWidth))});
+  if (layout.Traced.isEmpty()) return layout;
+  const double millimetresPerPixel =
+      layout.Picture.width() * MillimetresPerInch / dotsPerInch / layout.Traced.width();
+  layout.MarkSide = std::max(1, static_cast<int>(std::lround(MarkMillimetres / millimetresPerPixel)));
+  return layout;
+}
+
+Drawing TracePage(Platform& window, InterpreterGlobals& g, const PrintedPage& page, const PageLayout& layout) {
+  DrawingRequest traced = page.Picture;
+  traced.Size = layout.Traced;
+  traced.Axes = false;
+  return RunDrawing(window, g, traced);
+}
+
+void PaintPage(QPagedPaintDevice& device, const PrintedPage& page, const PageLayout& layout, const Drawing& traced) {
   QPainter canvas(&device);
-  QFont font = canvas.font();
+  QFont font;
   font.setPointSize(HeadingPoints);
   canvas.setFont(font);
-  const QFontMetrics metrics = canvas.fontMetrics();
-  const QRect paper(0, 0, device.width(), device.height());
-  canvas.drawText(QRect(paper.left(), paper.top(), paper.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                  metrics.elidedText(page.Heading, Qt::ElideRight, paper.width()));
-  const int below = metrics.height() * 3 / 2;
-  const QRect target = Fitted(page.Picture.Size, paper.adjusted(0, below, 0, 0));
-
-  const int dotsPerInch = std::max(1, device.logicalDpiX());
-  const int tracedWidth = std::min(
-      {target.width(), static_cast<int>(std::lround(target.width() * double{MostTracedDotsPerInch} / dotsPerInch)),
-       MaxExportSide});
-  DrawingRequest traced = page.Picture;
-  traced.Size = ExportedSize(page.Picture.Size, {.Width = std::max(1, tracedWidth)});
-  traced.Axes = false;
-  Drawing drawing = RunDrawing(window, g, traced);
-  if (drawing.Trace.Stopped || !drawing.Trace.Unverifiable.empty() || drawing.Image.isNull()) return drawing;
-
-  const double millimetresPerPixel = target.width() * MillimetresPerInch / dotsPerInch / traced.Size.width();
-  const int side = std::max(1, static_cast<int>(std::lround(MarkMillimetres / millimetresPerPixel)));
-  DrawContext context{.Window = window, .Interpreter = g};
-  context.OffscreenImage = QImage(traced.Size, QImage::Format_Mono);
-  context.Scale = static_cast<double>(traced.Size.width()) / page.Picture.Size.width();
+  canvas.drawText(layout.Heading, Qt::AlignLeft | Qt::AlignVCenter,
+                  canvas.fontMetrics().elidedText(page.Heading, Qt::ElideRight, layout.Heading.width()));
+  if (traced.Trace.Stopped || !traced.Trace.Unverifiable.empty() || traced.Image.isNull()) return;
+  HeadlessPlatform nowhere;
+  InterpreterGlobals unused;
+  DrawContext context{.Window = nowhere, .Interpreter = unused};
+  context.OffscreenImage = QImage(layout.Traced, QImage::Format_Mono);
+  context.Scale = static_cast<double>(layout.Traced.width()) / page.Picture.Size.width();
   SetUpViewport(context, -6, 6, page.Picture.View);
-  canvas.setViewport(target);
-  canvas.setWindow(0, 0, traced.Size.width(), traced.Size.height());
-  PaintPicture(canvas, context, ThickMarks(drawing.Image, side), page.Picture.Labels);
-  return drawing;
+  canvas.setViewport(layout.Picture);
+  canvas.setWindow(0, 0, layout.Traced.width(), layout.Traced.height());
+  PaintPicture(canvas, context, ThickMarks(traced.Image, layout.MarkSide), page.Picture.Labels);
+}
+
+Drawing PrintDrawing(QPagedPaintDevice& device, Platform& window, InterpreterGlobals& g, const PrintedPage& page) {
+  const PageLayout layout = LayOutPage(device, page.Picture.Size);
+  const Drawing traced = TracePage(window, g, page, layout);
+  PaintPage(device, page, layout, traced);
+  return traced;
 }
 
 }  // namespace orvana

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPagedPaintDevice>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "interp/fktint.h"
@@ -22,12 +24,26 @@ struct PrintedPage {
   DrawingRequest Picture;
 };
 
-// Paints the page on `device` (a printer, a PDF writer): the heading at the
-// top, below it the picture fitted to the rest of the page with its aspect,
-// traced anew at the device's resolution, each marked pixel grown to a
-// square MarkMillimetres wide. The caller sets DrawingIdle around it as
-// for RunDrawing. A refused or stopped drawing leaves the page with the
-// heading alone.
+// Where the heading and the picture stand on a page of `device`, and the
+// resolution the picture is traced at there.
+struct PageLayout {
+  QRect Heading;
+  QRect Picture;      // in the device's pixels, the picture's aspect
+  QSize Traced;       // the device's resolution, or 600 dots per inch
+  int MarkSide = 1;   // in traced pixels: MarkMillimetres on paper
+};
+PageLayout LayOutPage(QPagedPaintDevice& device, QSize picture);
+
+// The drawing traced at the layout's resolution, for PaintPage. The caller
+// sets DrawingIdle around it as for RunDrawing; it may run on any thread.
+Drawing TracePage(Platform& window, InterpreterGlobals& g, const PrintedPage& page, const PageLayout& layout);
+
+// The heading, and the traced picture with each marked pixel grown to a
+// square MarkSide wide; a refused or stopped drawing leaves the heading
+// alone.
+void PaintPage(QPagedPaintDevice& device, const PrintedPage& page, const PageLayout& layout, const Drawing& traced);
+
+// All three in turn: the page of a printer, a PDF writer.
 Drawing PrintDrawing(QPagedPaintDevice& device, Platform& window, InterpreterGlobals& g, const PrintedPage& page);
 
 }  // namespace orvana
