@@ -13,13 +13,17 @@ namespace {
 // Every colour a tracer marks pixels with, in the order they are painted.
 constexpr std::array<QRgb, 2> MarkColours{CurveColour, UndecidedColour};
 
+// Smoothed, so that a preview that shrinks the page keeps every mark as a
+// shade instead of dropping the narrow ones.
 void PaintMarks(QPainter& canvas, const QImage& marks) {
+  canvas.save();
+  canvas.setRenderHint(QPainter::Antialiasing, true);
   canvas.setPen(Qt::NoPen);
   for (const QRgb colour : MarkColours) {
     canvas.setBrush(QColor(colour));
     for (const QRect& rect : MarkedRuns(marks, colour)) canvas.drawRect(rect);
   }
-  canvas.setBrush(Qt::NoBrush);
+  canvas.restore();
 }
 
 void CopyMarks(QImage& image, const QImage& marks) {

@@ -191,7 +191,7 @@ void TZovarar::StartDrawing(std::optional<double> sliderP) {
                                .View = view_,
                                .Options = {.Verified = verifiedDrawing_},
                                .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off};
-  shown_ = ShownDrawing{fields, definitions, request, sliderP, Globals()};
+  shown_ = ShownDrawing{fields, definitions, request, sliderP, Globals(), number};
   worker_ = std::thread([this, number, request, platform = platform_.get(), fields, sliderP, definitions] {
     QString failure;
     try {

@@ -93,19 +93,25 @@ InterpreterGlobals StartingInterpreter(const ShownDrawing& shown) {
   return g;
 }
 
+// The surface shows the last drawing started, not the empty axes under a
+// refusal's message.
+bool TZovarar::ShowsItsDrawing() const { return shown_ && shown_->Number == drawingNumber_; }
+
 // The file is written only when the whole picture was traced; the window's
 // picture and P stay as they were.
 void TZovarar::ExportClick() {
   if (Busy([this] { ExportClick(); })) return;
-  if (!shown_) return;
+  if (!ShowsItsDrawing()) return;
   ExportDialog dialog(shown_->Request.Size.width(), this);
   if (dialog.exec() != QDialog::Accepted || dialog.Path().isEmpty()) return;
   const QString path = dialog.Path();
+  const ExportFormat format = dialog.Format();
+  const ExportResolution resolution = dialog.Resolution();
   const ShownDrawing shown = *shown_;
   Exported exported;
   const QString failure = TraceWithProgress(this, tr("Exportieren\u2026"), shown.Fields, [&](Platform& platform) {
     InterpreterGlobals g = StartingInterpreter(shown);
-    exported = ExportDrawing(platform, g, shown.Request, dialog.Format(), dialog.Resolution());
+    exported = ExportDrawing(platform, g, shown.Request, format, resolution);
   });
   if (!failure.isEmpty()) {
     QMessageBox::warning(this, "Orvana", tr("Das Bild konnte nicht exportiert werden:\n%1").arg(failure));
@@ -122,7 +128,7 @@ void TZovarar::ExportClick() {
 // Each page the preview asks for is traced at the printer's resolution.
 void TZovarar::PrintClick() {
   if (Busy([this] { PrintClick(); })) return;
-  if (!shown_) return;
+  if (!ShowsItsDrawing()) return;
   const ShownDrawing shown = *shown_;
   const PrintedPage page{.Heading = Heading(shown), .Picture = shown.Request};
   QPrinter printer(QPrinter::HighResolution);

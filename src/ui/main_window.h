@@ -142,6 +142,7 @@ class TZovarar : public QWidget {
   void PaintRequest();
   bool WindowKey(QObject* watched, QEvent* event);
   bool RefuseUnverifiable();
+  bool ShowsItsDrawing() const;
 
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;

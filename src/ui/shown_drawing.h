@@ -2,6 +2,7 @@
 // anew for a file or a printer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "interp/fktint.h"
@@ -17,6 +18,7 @@ struct ShownDrawing {
   DrawingRequest Request;
   std::optional<double> SliderP;
   InterpreterGlobals Interpreter;  // as the drawing began, before the definitions
+  std::uint64_t Number = 0;        // the window's count of its drawings
 };
 
 // The drawing's interpreter as the window's drawing had it when it read
