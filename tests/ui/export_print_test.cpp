@@ -98,6 +98,26 @@ TEST_F(ExportTest, RefusedSaveSaysWhy) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
+// Under a refusal's empty axes there is no drawing to export or print:
+// neither asks for anything, and the circle drawn before is not written.
+TEST_F(ExportTest, NothingUnderARefusal) {
+  window->VerifiedDrawingClick();
+  Edit("Edit1")->setText("X*X+Y*Y-MCARLO(4)");
+  Button1()->click();
+  auto* box = window->findChild<QMessageBox*>();
+  ASSERT_NE(box, nullptr);
+  box->close();
+  bool asked = false;
+  AnswerNextDialog(*window, [&](QWidget* dialog) {
+    asked = true;
+    dialog->close();
+  });
+  window->ExportClick();
+  window->PrintClick();
+  QTest::qWait(50);
+  EXPECT_FALSE(asked);
+}
+
 TEST(ExportDialogTest, NameFollowsTheFormat) {
   ExportDialog dialog(755, nullptr);
   auto* format = dialog.findChild<QComboBox*>("ExportFormat");
