@@ -243,7 +243,7 @@ TEST(Axes, LabelsNeverOverlapAndStayInside) {
     canvas.setFont(font);
     const std::vector<GridLine> columns = GridLinesX(context);
     const std::vector<GridLine> rowsY = GridLinesY(context);
-    const QRect letters(context.OriginColumn - 30, 0, 30, 30);
+    const QRect letters(row.width / 2 - 30, 0, 30, 30);  // a box taken by letters
     const std::vector<AxisLabel> labels = LayOutAxisLabels(context, canvas.fontMetrics(), columns, rowsY, {letters});
     EXPECT_FALSE(labels.empty());
     EXPECT_LE(labels.size(), columns.size() + rowsY.size());
