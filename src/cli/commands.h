@@ -22,7 +22,7 @@ inline constexpr const char* ExitStatusText =
     "Exit status: 0 success, 1 failure (cannot write, not enough memory, a work file refused), "
     "2 usage error (an option or value that cannot be used).";
 inline constexpr const char* RenderDescription =
-    "Draw a curve as the window draws it, into a PNG, and/or print a JSON summary.";
+    "Draw a curve as the window draws it, into a PNG, PDF or SVG, and/or print a JSON summary.";
 
 void AddEvalCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);

@@ -25,6 +25,7 @@
 #include "commands.h"
 #include "interp/fktint.h"
 #include "json_text.h"
+#include "export/export.h"
 #include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/equation_reading.h"
@@ -63,6 +64,7 @@ struct RenderOptions {
   std::string frames;    // a folder for one PNG per P
   std::string work;      // a work file to draw
   std::string saveWork;  // the work file of this drawing
+  int scale = 1;         // the output's pixels per picture pixel
 };
 
 // Ends the command with a message; CLI11 prints none for a runtime error,
@@ -300,14 +302,17 @@ void Refuse(const std::string& equation, const std::string& name, bool asJson) {
   Fail(reason, UsageStatus);
 }
 
-// Encoded in memory first, so that a failure to write leaves an existing
-// file as it was.
-void WritePng(const QImage& image, const std::string& path) {
-  const std::string bytes = PngBytes(image);
+// Written all or nothing; empty bytes are a picture that could not be
+// encoded, for want of memory.
+void WriteBytes(const std::string& bytes, const std::string& path) {
   const std::error_code error =
       bytes.empty() ? std::make_error_code(std::errc::not_enough_memory) : SaveFile(path, bytes);
   if (error) FailToWrite(path, error);
 }
+
+// Encoded in memory first, so that a failure to write leaves an existing
+// file as it was.
+void WritePng(const QImage& image, const std::string& path) { WriteBytes(PngBytes(image), path); }
 
 // One drawing at the given request, with the drawing flag set around it.
 // The image is made first, so running out of memory shows there.
@@ -375,6 +380,46 @@ void RefuseSharedStandardOutput(const RenderOptions& options) {
          UsageStatus);
 }
 
+// A PDF or SVG by the output's name, or any picture at another scale: the
+// same view traced anew at the output's resolution.
+std::optional<ExportFormat> ExportedFormat(const RenderOptions& options) {
+  const std::optional<ExportFormat> format = FormatOfPath(options.output);
+  if (format && *format != ExportFormat::Png) return format;
+  if (options.scale != 1) return ExportFormat::Png;
+  return std::nullopt;
+}
+
+void CheckScale(const RenderOptions& options, QSize size) {
+  if (options.scale >= 1 && !ExportedSize(size, {.Factor = options.scale}).isEmpty()) return;
+  throw CLI::ValidationError("--scale", "the scale must be a whole number from 1 on that keeps each side at most " +
+                                            std::to_string(MaxExportSide) + " pixels");
+}
+
+// The summary tells the exported picture: its size and marked pixels.
+void RenderExport(const RenderOptions& options, const FieldValues& fields, const DrawingRequest& request,
+                  ExportFormat format, double zoom) {
+  CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
+  const auto start = std::chrono::steady_clock::now();
+  DrawingIdle = 0;
+  Exported exported;
+  try {
+    exported = ExportDrawing(platform, Globals(), request, format, {.Factor = options.scale});
+  } catch (const std::invalid_argument&) {
+    DrawingIdle = 1;
+    Fail("not enough memory for a picture at scale " + std::to_string(options.scale));
+  }
+  DrawingIdle = 1;
+  if (!exported.Traced.Trace.Unverifiable.empty())
+    Refuse(fields.Equation, exported.Traced.Trace.Unverifiable, options.json);
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  WriteBytes(exported.Bytes, options.output);
+  if (options.json)
+    std::cout << JsonText(Summary(fields.Equation, TypedEquation(options), exported.Traced, zoom, options.verified,
+                                  elapsed.count()),
+                          2)
+              << '\n';
+}
+
 // Fonts need a QGuiApplication; the offscreen platform needs no display.
 void RunRender(RenderOptions options) {
   if (!options.work.empty()) ApplyWork(options);
@@ -382,6 +427,7 @@ void RunRender(RenderOptions options) {
   if (options.output.empty() && !options.json && options.frames.empty() && options.saveWork.empty())
     throw CLI::ValidationError("render", "nothing to do: give -o FILE.png, --json, --frames DIR or --save-work FILE");
   const QSize size = ParseSize(options.size);
+  CheckScale(options, size);
   const double zoom = ChooseZoom(options);
   const ViewSetting view = WithCenter(options, zoom);
   const FieldValues fields = FieldsFor(options);
@@ -411,6 +457,8 @@ void RunRender(RenderOptions options) {
                                .Axes = axes};
   if (!options.frames.empty()) {
     RenderFrames(options, fields, request);
+  } else if (const std::optional<ExportFormat> format = ExportedFormat(options); format && !options.output.empty()) {
+    RenderExport(options, fields, request, *format, zoom);
   } else if (!options.output.empty() || options.json) {
     CommandLinePlatform platform(fields, isatty(STDERR_FILENO) != 0);
     const auto start = std::chrono::steady_clock::now();
@@ -449,12 +497,18 @@ void AddRenderCommand(CLI::App& app) {
   zoomIn->excludes(zoomOut);
   render->add_option("--center", options->center, "the world point X,Y at the centre of the view (default 0,0)");
   render->add_option("--size", options->size, "surface size WxH (default 755x681)");
-  auto* output = render->add_option("-o,--output", options->output, "the PNG file to write");
+  auto* output = render->add_option("-o,--output", options->output,
+                                    "the file to write: PDF or SVG by the name's extension (.pdf, .svg), PNG "
+                                    "otherwise");
+  auto* scale = render->add_option("--scale", options->scale,
+                                   "write the output at N times the size's pixels: the same view traced anew at "
+                                   "that resolution (default 1)");
   render->add_flag("--axis-labels", options->axisLabels, "numbers at the grid lines");
   render->add_option("--frames", options->frames,
                      "write DIR/frame-00001.png, ... : one single curve for each P of the family from the start "
                      "to the end field, in steps of the step field")
-      ->excludes(output);
+      ->excludes(output)
+      ->excludes(scale);
   auto* work = render->add_option("--work", options->work, "draw what a work file (.orvana) describes");
   render->add_option("--save-work", options->saveWork, "write the work file (.orvana) of this drawing");
   render->add_flag("--json", options->json, "print a JSON summary of the drawing on standard output");

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <functional>
 #include <numbers>
+#include <optional>
 
+#include "plot/axis_labels.h"
 #include "plot/viewport.h"
 
 namespace orvana {
@@ -21,14 +23,15 @@ constexpr std::int32_t MaxColumnGap = 80;
 constexpr std::int32_t MaxRowGap = 75;
 // Pixels from the surface beyond which the origin's "0" is not drawn.
 constexpr std::int64_t NearSurface = 1 << 20;
-constexpr std::int32_t LabelMargin = 2;
-constexpr std::int32_t LetterCorner = 30;
-// Doubles hold 15 significant digits safely; steps of more decimals than
-// that are written with an exponent.
-constexpr int SignificantDigits = 15;
-constexpr int MaxDecimals = 15;
+// 9 points at the 96 dots per inch every drawing's image has.
+constexpr int FontPixels = 12;
 
 using PixelOf = std::function<std::int32_t(double)>;
+
+// A distance of the described picture in the context's image pixels.
+std::int32_t Scaled(const DrawContext& context, int pixels) {
+  return context.Scale == 1 ? pixels : RoundToInt32(pixels * static_cast<long double>(context.Scale));
+}
 
 // The distance is measured at the anchor, which is the origin unless the
 // view lies far from it.
@@ -121,95 +124,130 @@ void DrawGridDots(QImage& image, const std::vector<GridLine>& columns, const std
   }
 }
 
-// DejaVu Sans stands in where Verdana is not installed.
-QFont AxesFont() {
-  QFont font(QStringList{"Verdana", "DejaVu Sans"});
-  font.setPointSize(9);
-  return font;
-}
-
-void SetUpCanvas(QPainter& canvas) {
-  canvas.setRenderHint(QPainter::Antialiasing, false);
-  canvas.setBackgroundMode(Qt::TransparentMode);
-  canvas.setFont(AxesFont());
-  canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-}
-
-// Text with its top-left corner at (x, y).
-void DrawLetter(QPainter& canvas, std::int32_t x, std::int32_t y, const QString& text) {
-  canvas.drawText(x, y + canvas.fontMetrics().ascent(), text);
-}
-
-std::int32_t TextWidth(const QPainter& canvas, const QString& text) {
-  return canvas.fontMetrics().horizontalAdvance(text);
-}
-
-void DrawCross(QPainter& canvas, const DrawContext& context) {
-  const std::int32_t w = context.SurfaceWidth;
-  const std::int32_t h = context.SurfaceHeight;
-  const WorldView& view = context.View;
-  if (static_cast<long double>(view.XMin) * view.XMax <= 0) {
-    DrawArrow(canvas, context.OriginColumn, h - 10, context.OriginColumn, 10);
-    canvas.setPen(QPen(Qt::black, 1));
-    canvas.setBrush(Qt::NoBrush);
-    DrawLetter(canvas, context.OriginColumn - 10 - TextWidth(canvas, "Y"), 10, "Y");
-  }
-  if (static_cast<long double>(view.YMin) * view.YMax <= 0) {
-    DrawArrow(canvas, 10, context.OriginRow, w - 10, context.OriginRow);
-    canvas.setPen(QPen(Qt::black, 1));
-    canvas.setBrush(Qt::NoBrush);
-    DrawLetter(canvas, w - 10 - TextWidth(canvas, "X"),
-               context.OriginRow - 5 - canvas.fontMetrics().height(), "X");
-  }
-}
-
-// The "0" below and left of the origin, where the origin lies near enough
-// to be seen at all.
-void DrawOrigin(QPainter& canvas, const DrawContext& context) {
-  const std::int32_t column = WorldToPixelX(context, 0);
-  const std::int32_t row = context.OriginRow;
-  if (std::abs(std::int64_t{column}) > NearSurface || std::abs(std::int64_t{row}) > NearSurface) return;
-  DrawLetter(canvas, column - 3 - TextWidth(canvas, "0"), row + 6, "0");
-}
-
-std::int32_t Clamped(std::int64_t value, std::int32_t low, std::int32_t high) {
-  return static_cast<std::int32_t>(std::max<std::int64_t>(low, std::min<std::int64_t>(value, std::max(low, high))));
-}
-
-// Below the X axis and left of the Y axis; an axis outside the view leaves
-// its numbers at the nearest edge. The corners of the arrowheads and their
-// letters stay free.
-void DrawTickLabels(QPainter& canvas, const DrawContext& context, const std::vector<GridLine>& columns,
+// The same dots drawn by the pen, as any painter takes them: at scale 1
+// on an image the pixels DrawGridDots writes. Flat ends, so that a dot in
+// a vector file is as long as it is wide.
+void PaintGridLines(QPainter& canvas, const DrawContext& context, const std::vector<GridLine>& columns,
                     const std::vector<GridLine>& rows) {
   const std::int32_t w = context.SurfaceWidth;
   const std::int32_t h = context.SurfaceHeight;
-  const std::int32_t height = canvas.fontMetrics().height();
-  const double xStep = XTickStep(context).Value();
-  const double yStep = YTickStep(context).Value();
-  const std::int32_t top = Clamped(std::int64_t{WorldToPixelY(context, 0)} + 6, LabelMargin, h - height - LabelMargin);
-  for (const GridLine& line : columns) {
-    if (line.Pixel > w - LetterCorner) continue;
-    const QString text = QString::fromStdString(TickLabel(line.Value, xStep));
-    const std::int32_t width = TextWidth(canvas, text);
-    DrawLetter(canvas, Clamped(std::int64_t{line.Pixel} - width / 2, LabelMargin, w - width - LabelMargin), top, text);
+  canvas.setPen(QPen(QColor(GridColour), context.Scale, Qt::DotLine, Qt::FlatCap));
+  for (const GridLine& line : columns) LineTo(canvas, {line.Pixel, 0}, {line.Pixel, h});
+  for (const GridLine& line : rows) LineTo(canvas, {0, line.Pixel}, {w, line.Pixel});
+  canvas.setPen(QPen(Qt::black, context.Scale));
+}
+
+// DejaVu Sans stands in where Verdana is not installed. Sized in pixels, so
+// that a painter's transformation scales it with the rest.
+QFont AxesFont(const DrawContext& context) {
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPixelSize(Scaled(context, FontPixels));
+  return font;
+}
+
+void SetUpCanvas(QPainter& canvas, const DrawContext& context) {
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setBackgroundMode(Qt::TransparentMode);
+  canvas.setFont(AxesFont(context));
+  canvas.setPen(QPen(Qt::black, context.Scale, Qt::SolidLine));
+}
+
+struct Letter {
+  QString Text;
+  QPoint TopLeft;
+};
+
+// What the cross draws besides its lines, and the boxes no number at the
+// grid lines may cover: the letters, the arrowheads and the axes.
+struct CrossLayout {
+  std::optional<Letter> YLetter;  // with the Y axis
+  std::optional<Letter> XLetter;  // with the X axis
+  std::optional<Letter> Zero;
+  std::vector<QRect> Taken;
+};
+
+QRect HeadBox(const DrawContext& context, QPoint tip) {
+  const std::int32_t side = Scaled(context, static_cast<int>(ArrowSide));
+  return {tip.x() - side, tip.y() - side, 2 * side + 1, 2 * side + 1};
+}
+
+// "Y" left of the Y arrow's tip, "X" above the X arrow's tip, and "0" below
+// and left of the origin where the origin lies near enough to be seen.
+CrossLayout LayOutCross(const DrawContext& context, const QFontMetrics& metrics) {
+  const std::int32_t w = context.SurfaceWidth;
+  const std::int32_t h = context.SurfaceHeight;
+  const std::int32_t ten = Scaled(context, 10);
+  const std::int32_t line = Scaled(context, 1);
+  const WorldView& view = context.View;
+  CrossLayout cross;
+  if (static_cast<long double>(view.XMin) * view.XMax <= 0) {
+    cross.YLetter = Letter{"Y", {context.OriginColumn - ten - metrics.horizontalAdvance("Y"), ten}};
+    cross.Taken.push_back(HeadBox(context, {context.OriginColumn, ten}));
+    cross.Taken.push_back({context.OriginColumn, 0, line, h});
   }
-  const std::int32_t right = Clamped(std::int64_t{WorldToPixelX(context, 0)} - 5, 0, w - LabelMargin);
-  for (const GridLine& line : rows) {
-    if (line.Pixel < LetterCorner) continue;
-    const QString text = QString::fromStdString(TickLabel(line.Value, yStep));
-    const std::int32_t width = TextWidth(canvas, text);
-    DrawLetter(canvas, Clamped(std::int64_t{right} - width, LabelMargin, w), line.Pixel - height / 2, text);
+  if (static_cast<long double>(view.YMin) * view.YMax <= 0) {
+    cross.XLetter = Letter{"X", {w - ten - metrics.horizontalAdvance("X"),
+                                 context.OriginRow - Scaled(context, 5) - metrics.height()}};
+    cross.Taken.push_back(HeadBox(context, {w - ten, context.OriginRow}));
+    cross.Taken.push_back({0, context.OriginRow, w, line});
+  }
+  const std::int32_t column = WorldToPixelX(context, 0);
+  const std::int32_t row = context.OriginRow;
+  if (std::abs(std::int64_t{column}) <= NearSurface && std::abs(std::int64_t{row}) <= NearSurface)
+    cross.Zero = Letter{"0", {column - Scaled(context, 3) - metrics.horizontalAdvance("0"), row + Scaled(context, 6)}};
+  for (const std::optional<Letter>& letter : {cross.YLetter, cross.XLetter, cross.Zero}) {
+    if (letter) cross.Taken.push_back({letter->TopLeft, QSize(metrics.horizontalAdvance(letter->Text), metrics.height())});
+  }
+  return cross;
+}
+
+// Text with its top-left corner at the letter's place.
+void DrawLetter(QPainter& canvas, const Letter& letter) {
+  canvas.drawText(letter.TopLeft.x(), letter.TopLeft.y() + canvas.fontMetrics().ascent(), letter.Text);
+}
+
+// Each arrow is followed by a fresh pen and its letter.
+void DrawCross(QPainter& canvas, const DrawContext& context, const CrossLayout& cross) {
+  const std::int32_t w = context.SurfaceWidth;
+  const std::int32_t h = context.SurfaceHeight;
+  const std::int32_t ten = Scaled(context, 10);
+  const long double side = ArrowSide * context.Scale;
+  const QPen pen = canvas.pen();
+  const auto letterAfterArrow = [&](const Letter& letter) {
+    canvas.setPen(pen);
+    canvas.setBrush(Qt::NoBrush);
+    DrawLetter(canvas, letter);
+  };
+  if (cross.YLetter) {
+    DrawArrow(canvas, context.OriginColumn, h - ten, context.OriginColumn, ten, side);
+    letterAfterArrow(*cross.YLetter);
+  }
+  if (cross.XLetter) {
+    DrawArrow(canvas, ten, context.OriginRow, w - ten, context.OriginRow, side);
+    letterAfterArrow(*cross.XLetter);
+  }
+  if (cross.Zero) DrawLetter(canvas, *cross.Zero);
+}
+
+// Each number on a white ground, so that neither the grid nor a curve runs
+// through it.
+void DrawLabels(QPainter& canvas, const DrawContext& context, const std::vector<QRect>& taken) {
+  SetUpCanvas(canvas, context);
+  for (const AxisLabel& label : LayOutAxisLabels(context, canvas.fontMetrics(), GridLinesX(context),
+                                                 GridLinesY(context), taken)) {
+    canvas.fillRect(label.Ground, Qt::white);
+    canvas.drawText(label.Baseline, label.Text);
   }
 }
 
 }  // namespace
 
 TickStep XTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.XRange, context.AnchorX, MaxColumnGap, ColumnOf(context));
+  return FindTickStep(context.View.XRange, context.AnchorX, Scaled(context, MaxColumnGap), ColumnOf(context));
 }
 
 TickStep YTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.YRange, context.AnchorY, MaxRowGap, RowOf(context));
+  return FindTickStep(context.View.YRange, context.AnchorY, Scaled(context, MaxRowGap), RowOf(context));
 }
 
 std::vector<GridLine> GridLinesX(const DrawContext& context) {
@@ -232,47 +270,43 @@ std::vector<std::int32_t> GridColumns(const DrawContext& context) { return Pixel
 
 std::vector<std::int32_t> GridRows(const DrawContext& context) { return PixelsOf(GridLinesY(context)); }
 
-std::string TickLabel(double value, double step) {
-  int decimals = 0;
-  const long double size = std::abs(static_cast<long double>(step));
-  while (decimals < MaxDecimals) {
-    const long double scaled = size * std::pow(10.0L, decimals);
-    if (std::abs(scaled - std::nearbyint(scaled)) <= scaled * 1e-9L) break;
-    ++decimals;
-  }
-  char text[64];
-  const long double magnitude = std::abs(static_cast<long double>(value));
-  if (magnitude >= 1e15L || (magnitude > 0 && decimals >= MaxDecimals)) {
-    std::snprintf(text, sizeof text, "%.*Lg", SignificantDigits, static_cast<long double>(value));
-  } else {
-    std::snprintf(text, sizeof text, "%.*Lf", decimals, static_cast<long double>(value));
-  }
-  std::string label = text;
-  std::replace(label.begin(), label.end(), '.', ',');
-  if (label.starts_with("-0") && label.find_first_not_of("0,", 1) == std::string::npos)
-    label.erase(0, 1);
-  return label;
-}
-
 // The grid comes after the axes and letters, so its dots lie over them.
 void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels) {
-  {
-    QPainter canvas(&image);
-    SetUpCanvas(canvas);
-    DrawCross(canvas, context);
-    DrawOrigin(canvas, context);
-  }
   const std::vector<GridLine> columns = GridLinesX(context);
   const std::vector<GridLine> rows = GridLinesY(context);
-  DrawGridDots(image, columns, rows);
+  CrossLayout cross;
+  {
+    QPainter canvas(&image);
+    SetUpCanvas(canvas, context);
+    cross = LayOutCross(context, canvas.fontMetrics());
+    DrawCross(canvas, context, cross);
+    if (context.Scale != 1) PaintGridLines(canvas, context, columns, rows);
+  }
+  if (context.Scale == 1) DrawGridDots(image, columns, rows);
   if (labels == AxisLabels::On) {
     QPainter canvas(&image);
-    SetUpCanvas(canvas);
-    DrawTickLabels(canvas, context, columns, rows);
+    DrawLabels(canvas, context, cross.Taken);
   }
 }
 
-void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+void PaintAxes(QPainter& canvas, const DrawContext& context) {
+  canvas.save();
+  SetUpCanvas(canvas, context);
+  DrawCross(canvas, context, LayOutCross(context, canvas.fontMetrics()));
+  PaintGridLines(canvas, context, GridLinesX(context), GridLinesY(context));
+  canvas.restore();
+}
+
+void PaintAxisLabels(QPainter& canvas, const DrawContext& context) {
+  canvas.save();
+  SetUpCanvas(canvas, context);
+  const std::vector<QRect> taken = LayOutCross(context, canvas.fontMetrics()).Taken;
+  DrawLabels(canvas, context, taken);
+  canvas.restore();
+}
+
+void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+               long double side) {
   LineTo(canvas, {x1, y1}, {x2, y2});
   if (x1 == x2 && y1 == y2) return;
   constexpr long double pi = std::numbers::pi_v<long double>;
@@ -281,8 +315,8 @@ void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t 
                : (y2 < y1 ? -pi / 2 : pi / 2);
   QPolygon head;
   for (const double a : {theta - ArrowHalfAngle, theta + ArrowHalfAngle}) {
-    std::int32_t dx = RoundToInt32(ArrowSide * std::cos(static_cast<long double>(a)));
-    std::int32_t dy = RoundToInt32(ArrowSide * std::sin(static_cast<long double>(a)));
+    std::int32_t dx = RoundToInt32(side * std::cos(static_cast<long double>(a)));
+    std::int32_t dy = RoundToInt32(side * std::sin(static_cast<long double>(a)));
     if (x1 > x2) {
       dx = -dx;
       dy = -dy;

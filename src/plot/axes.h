@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "plot/draw_context.h"
@@ -38,20 +37,27 @@ std::vector<GridLine> GridLinesY(const DrawContext& context);
 std::vector<std::int32_t> GridColumns(const DrawContext& context);
 std::vector<std::int32_t> GridRows(const DrawContext& context);
 
-// A grid value as the axes write it: German decimal comma, as many decimals
-// as the step has, at most 15 significant digits.
-std::string TickLabel(double value, double step);
-
 // Numbers at the grid lines are drawn only on request; the described
 // picture has none.
 enum class AxisLabels { Off, On };
 
 // Into an RGB32 image of the context's surface size, with the axes' font.
+// The numbers, when asked for, stand on white grounds that a drawing paints
+// again after its curves (PaintAxisLabels).
 void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels = AxisLabels::Off);
 
+// The cross, its letters and the dotted grid on any painter whose units are
+// the context's image pixels (a vector file, a printer): the grid as dotted
+// lines. On an image it sets the pixels DrawAxes sets.
+void PaintAxes(QPainter& canvas, const DrawContext& context);
+// The numbers at the grid lines, each on a white ground; painted last, so
+// that no curve runs through them.
+void PaintAxisLabels(QPainter& canvas, const DrawContext& context);
+
 // A line from (x1, y1) to (x2, y2) in the current pen with a filled
-// arrowhead whose tip is (x2, y2).
-void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// arrowhead whose tip is (x2, y2) and whose sides are `side` long.
+void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+               long double side = 14);
 
 // A line without its end point, as the arrowheads and grid were laid out for.
 void LineTo(QPainter& canvas, QPoint from, QPoint to);

@@ -51,6 +51,10 @@ struct DrawContext {
   std::int32_t AnchorColumn = 0;
   std::int32_t AnchorRow = 0;
   WorldView View{};
+  // Image pixels per picture pixel: the axes' lines, letters, arrowheads and
+  // gaps grow with it, so a picture traced at a higher resolution looks the
+  // same, only sharper. 1 is the described picture.
+  double Scale = 1;
   QImage OffscreenImage{};
   std::int64_t RefreshInterval = 0;  // counter ticks in half a second
   std::int64_t LastRefresh = 0;

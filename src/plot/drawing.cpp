@@ -1,5 +1,6 @@
 #include "plot/drawing.h"
 
+#include <QPainter>
 #include <stdexcept>
 
 #include "plot/axes.h"
@@ -62,6 +63,10 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;
   drawing.Trace = options.Verified ? TraceVerified(context, options.Threads) : TraceCurves(context, options);
+  if (request.Axes && request.Labels == AxisLabels::On) {
+    QPainter canvas(&context.OffscreenImage);
+    PaintAxisLabels(canvas, context);
+  }
   window.PresentImage(context.OffscreenImage);
   drawing.Image = context.OffscreenImage;
   drawing.View = context.View;

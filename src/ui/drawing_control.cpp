@@ -51,9 +51,11 @@ struct SurfaceCommand {
   bool SeparatorBefore = false;
 };
 
-const std::array<SurfaceCommand, 11> SurfaceCommands{{
+const std::array<SurfaceCommand, 13> SurfaceCommands{{
     {"Bild speichern\u2026", Qt::CTRL | Qt::Key_S, &TZovarar::SaveImageClick},
     {"Bild kopieren", Qt::CTRL | Qt::Key_C, &TZovarar::CopyImageClick},
+    {"Exportieren\u2026", Qt::CTRL | Qt::SHIFT | Qt::Key_E, &TZovarar::ExportClick},
+    {"Drucken\u2026", Qt::CTRL | Qt::Key_P, &TZovarar::PrintClick},
     {"Funktionen und Konstanten\u2026", Qt::CTRL | Qt::Key_F, &TZovarar::FunctionsClick},
     {"Gepr\u00fcfte Darstellung", Qt::CTRL | Qt::Key_G, &TZovarar::VerifiedDrawingClick, &TZovarar::VerifiedDrawing},
     {"Achsen beschriften", {}, &TZovarar::AxisLabelsClick, &TZovarar::AxisLabelsOn},
@@ -189,6 +191,7 @@ void TZovarar::StartDrawing(std::optional<double> sliderP) {
                                .View = view_,
                                .Options = {.Verified = verifiedDrawing_},
                                .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off};
+  shown_ = ShownDrawing{fields, definitions, request, sliderP, Globals(), number};
   worker_ = std::thread([this, number, request, platform = platform_.get(), fields, sliderP, definitions] {
     QString failure;
     try {

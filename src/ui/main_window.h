@@ -17,6 +17,7 @@
 
 #include "plot/viewport.h"
 #include "ui/functions_dialog.h"
+#include "ui/shown_drawing.h"
 #include "work/work_file.h"
 
 class QCheckBox;
@@ -65,6 +66,8 @@ class TZovarar : public QWidget {
   void OpenWorkClick();
   void RestoreSessionClick();
   void PlayClick();
+  void ExportClick();
+  void PrintClick();
 
   // What the next drawing shows; FormShow starts from the described view.
   const ViewSetting& View() const { return view_; }
@@ -139,6 +142,7 @@ class TZovarar : public QWidget {
   void PaintRequest();
   bool WindowKey(QObject* watched, QEvent* event);
   bool RefuseUnverifiable();
+  bool ShowsItsDrawing() const;
 
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
@@ -178,6 +182,7 @@ class TZovarar : public QWidget {
   // surface, which draws; later requests repaint the kept picture.
   bool firstPaintPending_ = false;
   UserTexts userTexts_;
+  std::optional<ShownDrawing> shown_;  // the last drawing, for export and print
 };
 
 }  // namespace orvana

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "plot/axis_labels.h"
+#include "plot/drawing.h"
 #include "plot_fixture.h"
 
 namespace orvana {
@@ -185,24 +187,143 @@ TEST(Grid, ViewsFarFromTheOrigin) {
   }
 }
 
-TEST(Grid, TickLabels) {
+// The shortest decimal within the tolerance (half a pixel, when drawn).
+TEST(Grid, GridValueTexts) {
   const struct {
-    double value, step;
-    const char* label;
+    double value, tolerance;
+    const char* text;
   } rows[] = {
-      {3, 1, "3"},
-      {-3, 1, "-3"},
-      {0.25, 0.25, "0,25"},
-      {0.30000000000000004, 0.1, "0,3"},  // three additions of 0.1
-      {0.07500000000000001, 0.025, "0,075"},
-      {-0.0000000000000001, 0.1, "0,0"},
-      {56, 28, "56"},
-      {1000000.5, 0.5, "1000000,5"},
-      {2e15, 1e15, "2e+15"},
+      {3, 0.008, "3"},
+      {-3, 0.008, "-3"},
+      {0.25, 0.003, "0,25"},
+      {0.30000000000000004, 0.008, "0,3"},  // three additions of 0.1
+      {0.07500000000000001, 0.0002, "0,075"},
+      {-0.0000000000000001, 0.008, "0"},
+      {28, 0.36, "28"},  // never rounded to a shorter "30"
+      {1000000.5, 0.004, "1000000,5"},
+      {2e15, 1e12, "2e+15"},
+      {4.76837158203125e-09, 2.9e-11, "4,77e-09"},
+      {-9.5367431640625e-06, 2.9e-08, "-9,54e-06"},
+      {0.0000476837158203125, 7.6e-08, "0,0000477"},
+      {100000.00000000001, 7.9e-12, "100000,00000000001"},
+      {0.1, 0, "0,1"},  // no tolerance: the shortest text that reads back
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.label);
-    EXPECT_EQ(TickLabel(row.value, row.step), row.label);
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(GridValueText(row.value, row.tolerance), row.text);
+  }
+}
+
+// At deep zoom, far from the origin and at the default view the numbers
+// keep clear of each other, of the letters and the arrowheads, and stay
+// inside the picture; the numbers left out are those that would collide.
+TEST(Axes, LabelsNeverOverlapAndStayInside) {
+  const struct {
+    int width, height;
+    ViewSetting view;
+    double scale;
+  } rows[] = {
+      {755, 681, {.Zoom = 1}, 1},
+      {755, 681, {.Zoom = 0.00001}, 1},
+      {755, 681, {.Zoom = 1e-9, .CenterX = 100000, .CenterY = 0}, 1},
+      {755, 681, {.Zoom = 1, .CenterX = 40, .CenterY = 30}, 1},
+      {1510, 1362, {.Zoom = 0.00001}, 2},
+      {120, 90, {.Zoom = 1e-12, .CenterX = 3, .CenterY = -7}, 1},
+  };
+  HeadlessPlatform platform;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.view.Zoom << " at " << row.view.CenterX << " scale " << row.scale);
+    DrawContext context = MakeContext(platform, row.width, row.height);
+    context.Scale = row.scale;
+    SetUpViewport(context, -6, 6, row.view);
+    QImage image(row.width, row.height, QImage::Format_RGB32);
+    QPainter canvas(&image);
+    QFont font(QStringList{"Verdana", "DejaVu Sans"});
+    font.setPixelSize(static_cast<int>(12 * row.scale));
+    canvas.setFont(font);
+    const std::vector<GridLine> columns = GridLinesX(context);
+    const std::vector<GridLine> rowsY = GridLinesY(context);
+    const QRect letters(row.width / 2 - 30, 0, 30, 30);  // a box taken by letters
+    const std::vector<AxisLabel> labels = LayOutAxisLabels(context, canvas.fontMetrics(), columns, rowsY, {letters});
+    EXPECT_FALSE(labels.empty());
+    EXPECT_LE(labels.size(), columns.size() + rowsY.size());
+    const QRect picture(0, 0, row.width, row.height);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_TRUE(picture.contains(labels[i].Ground)) << labels[i].Text.toStdString();
+      EXPECT_FALSE(labels[i].Ground.intersects(letters)) << labels[i].Text.toStdString();
+      EXPECT_LE(labels[i].Text.size(), 24);
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(labels[i].Ground.intersects(labels[j].Ground))
+            << labels[i].Text.toStdString() << " and " << labels[j].Text.toStdString();
+    }
+  }
+}
+
+// The label at the left edge ("-6" at the default view) is whole: its ground
+// begins inside the picture, and the minus is drawn.
+TEST(Axes, LeftmostLabelIsWhole) {
+  HeadlessPlatform platform;
+  DrawContext context = MakeContext(platform);
+  DrawAxes(context.OffscreenImage, context, AxisLabels::On);
+  QImage image(755, 681, QImage::Format_RGB32);
+  QPainter canvas(&image);
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPixelSize(12);
+  canvas.setFont(font);
+  const std::vector<AxisLabel> labels =
+      LayOutAxisLabels(context, canvas.fontMetrics(), GridLinesX(context), GridLinesY(context), {});
+  const auto leftmost = std::find_if(labels.begin(), labels.end(), [](const AxisLabel& l) { return l.Text == "-6"; });
+  ASSERT_NE(leftmost, labels.end());
+  EXPECT_GE(leftmost->Ground.left(), 1);
+  bool ink = false;
+  for (int y = leftmost->Ground.top(); y <= leftmost->Ground.bottom(); ++y)
+    ink |= (context.OffscreenImage.pixel(leftmost->Baseline.x() + 1, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(ink);
+}
+
+// A curve drawn over the labels' place is covered by their grounds in the
+// finished picture.
+TEST(Axes, CurvesDoNotRunThroughLabels) {
+  HeadlessPlatform platform({"Y+0.22", "1", "4", "1", false});  // just under the X axis
+  InterpreterGlobals g;
+  DrawingIdle = 0;
+  const QImage labelled = RunDrawing(platform, g, {.Size = {755, 681}, .Labels = AxisLabels::On}).Image;
+  const QImage plain = RunDrawing(platform, g, {.Size = {755, 681}}).Image;
+  DrawingIdle = 1;
+  DrawContext context = MakeContext(platform);
+  QPainter canvas(&context.OffscreenImage);
+  QFont font(QStringList{"Verdana", "DejaVu Sans"});
+  font.setPixelSize(12);
+  canvas.setFont(font);
+  int crossed = 0;
+  for (const AxisLabel& label : LayOutAxisLabels(context, canvas.fontMetrics(), GridLinesX(context), {}, {})) {
+    for (int y = label.Ground.top(); y <= label.Ground.bottom(); ++y) {
+      for (int x = label.Ground.left(); x <= label.Ground.right(); ++x) {
+        crossed += (plain.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+        ASSERT_NE(labelled.pixel(x, y) & 0xFFFFFF, 0x0000FFu) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(crossed, 50);
+}
+
+// Any painter gets the axes a drawing's image gets: on an image, the same
+// pixels, at scale 1 and larger.
+TEST(Axes, PaintedOnAnyPainterAsOnTheImage) {
+  HeadlessPlatform platform;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    DrawContext context = MakeContext(platform, static_cast<int>(755 * scale), static_cast<int>(681 * scale));
+    context.Scale = scale;
+    SetUpViewport(context, -6, 6, {.Zoom = 0.7, .CenterX = 1});
+    DrawAxes(context.OffscreenImage, context);
+    QImage painted(context.OffscreenImage.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+      QPainter canvas(&painted);
+      PaintAxes(canvas, context);
+    }
+    EXPECT_EQ(painted, context.OffscreenImage);
   }
 }
 

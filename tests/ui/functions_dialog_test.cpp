@@ -76,7 +76,8 @@ TEST_F(FunctionsDialogTest, TheSurfaceMenuOpensIt) {
   const QPoint inside(100, 100);
   QContextMenuEvent event(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));
   QApplication::sendEvent(Surface(), &event);
-  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Bild kopieren", "Funktionen und Konstanten\u2026",
+  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Bild kopieren", "Exportieren\u2026", "Drucken\u2026",
+                                  "Funktionen und Konstanten\u2026",
                                   "Gepr\u00fcfte Darstellung", "Achsen beschriften", "",
                                   "Ausschnitt vergr\u00f6\u00dfern", "Ansicht zur\u00fcck", "Ansicht vor", "",
                                   "Speichern\u2026", "\u00d6ffnen\u2026", "Letzte Sitzung wiederherstellen"}));
