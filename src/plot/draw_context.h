@@ -52,6 +52,8 @@ struct DrawContext {
   std::int32_t AnchorRow = 0;
   WorldView View{};
   QImage OffscreenImage{};
+  // Image pixels to a window pixel; the axes' sizes grow with it.
+  double DeviceRatio = 1;
   std::int64_t RefreshInterval = 0;  // counter ticks in half a second
   std::int64_t LastRefresh = 0;
   SweepRange Sweeping{};  // set once per pass
