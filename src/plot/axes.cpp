@@ -30,6 +30,13 @@ constexpr int MaxDecimals = 15;
 
 using PixelOf = std::function<std::int32_t(double)>;
 
+// A size given in window pixels, in the image's pixels: at a device ratio
+// of 2 every length of the cross and grid doubles, so the picture looks as
+// at 1, only sharper.
+std::int32_t Scaled(const DrawContext& context, std::int32_t pixels) {
+  return std::max(1, RoundToInt32(pixels * static_cast<long double>(context.DeviceRatio)));
+}
+
 // The distance is measured at the anchor, which is the origin unless the
 // view lies far from it.
 TickStep FindTickStep(double range, double anchor, std::int32_t maxGap, const PixelOf& pixelOf) {
@@ -105,19 +112,25 @@ PixelOf RowOf(const DrawContext& context) {
 // the pen's dasher took more time than a simple curve's whole drawing. A
 // line at the far edge (pixel W or H) lies outside the image, as the pen
 // would clip it.
-void DrawGridDots(QImage& image, const std::vector<GridLine>& columns, const std::vector<GridLine>& rows) {
+// At a device ratio above 1 each dot is a square of `dot` pixels, every
+// third dot's width.
+void DrawGridDots(QImage& image, const std::vector<GridLine>& columns, const std::vector<GridLine>& rows,
+                  std::int32_t dot) {
   const std::int32_t w = image.width();
   const std::int32_t h = image.height();
   const qsizetype perLine = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+  const auto square = [&](std::int32_t x, std::int32_t y) {
+    for (std::int32_t dy = 0; dy < dot && y + dy < h; ++dy)
+      for (std::int32_t dx = 0; dx < dot && x + dx < w; ++dx) pixels[(y + dy) * perLine + x + dx] = GridColour;
+  };
   for (const GridLine& line : columns) {
     if (line.Pixel < 0 || line.Pixel >= w) continue;
-    for (std::int32_t y = 0; y < h; y += 3) pixels[y * perLine + line.Pixel] = GridColour;
+    for (std::int32_t y = 0; y < h; y += 3 * dot) square(line.Pixel, y);
   }
   for (const GridLine& line : rows) {
     if (line.Pixel < 0 || line.Pixel >= h) continue;
-    QRgb* row = pixels + line.Pixel * perLine;
-    for (std::int32_t x = 0; x < w; x += 3) row[x] = GridColour;
+    for (std::int32_t x = 0; x < w; x += 3 * dot) square(x, line.Pixel);
   }
 }
 
@@ -148,18 +161,22 @@ void DrawCross(QPainter& canvas, const DrawContext& context) {
   const std::int32_t w = context.SurfaceWidth;
   const std::int32_t h = context.SurfaceHeight;
   const WorldView& view = context.View;
+  const std::int32_t edge = Scaled(context, 10);
+  const QPen pen(Qt::black, Scaled(context, 1));
+  const double ratio = context.DeviceRatio;
+  canvas.setPen(pen);
   if (static_cast<long double>(view.XMin) * view.XMax <= 0) {
-    DrawArrow(canvas, context.OriginColumn, h - 10, context.OriginColumn, 10);
-    canvas.setPen(QPen(Qt::black, 1));
+    DrawArrow(canvas, context.OriginColumn, h - edge, context.OriginColumn, edge, ratio);
+    canvas.setPen(pen);
     canvas.setBrush(Qt::NoBrush);
-    DrawLetter(canvas, context.OriginColumn - 10 - TextWidth(canvas, "Y"), 10, "Y");
+    DrawLetter(canvas, context.OriginColumn - edge - TextWidth(canvas, "Y"), edge, "Y");
   }
   if (static_cast<long double>(view.YMin) * view.YMax <= 0) {
-    DrawArrow(canvas, 10, context.OriginRow, w - 10, context.OriginRow);
-    canvas.setPen(QPen(Qt::black, 1));
+    DrawArrow(canvas, edge, context.OriginRow, w - edge, context.OriginRow, ratio);
+    canvas.setPen(pen);
     canvas.setBrush(Qt::NoBrush);
-    DrawLetter(canvas, w - 10 - TextWidth(canvas, "X"),
-               context.OriginRow - 5 - canvas.fontMetrics().height(), "X");
+    DrawLetter(canvas, w - edge - TextWidth(canvas, "X"),
+               context.OriginRow - Scaled(context, 5) - canvas.fontMetrics().height(), "X");
   }
 }
 
@@ -169,7 +186,7 @@ void DrawOrigin(QPainter& canvas, const DrawContext& context) {
   const std::int32_t column = WorldToPixelX(context, 0);
   const std::int32_t row = context.OriginRow;
   if (std::abs(std::int64_t{column}) > NearSurface || std::abs(std::int64_t{row}) > NearSurface) return;
-  DrawLetter(canvas, column - 3 - TextWidth(canvas, "0"), row + 6, "0");
+  DrawLetter(canvas, column - Scaled(context, 3) - TextWidth(canvas, "0"), row + Scaled(context, 6), "0");
 }
 
 std::int32_t Clamped(std::int64_t value, std::int32_t low, std::int32_t high) {
@@ -205,11 +222,11 @@ void DrawTickLabels(QPainter& canvas, const DrawContext& context, const std::vec
 }  // namespace
 
 TickStep XTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.XRange, context.AnchorX, MaxColumnGap, ColumnOf(context));
+  return FindTickStep(context.View.XRange, context.AnchorX, Scaled(context, MaxColumnGap), ColumnOf(context));
 }
 
 TickStep YTickStep(const DrawContext& context) {
-  return FindTickStep(context.View.YRange, context.AnchorY, MaxRowGap, RowOf(context));
+  return FindTickStep(context.View.YRange, context.AnchorY, Scaled(context, MaxRowGap), RowOf(context));
 }
 
 std::vector<GridLine> GridLinesX(const DrawContext& context) {
@@ -264,7 +281,7 @@ void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels) {
   }
   const std::vector<GridLine> columns = GridLinesX(context);
   const std::vector<GridLine> rows = GridLinesY(context);
-  DrawGridDots(image, columns, rows);
+  DrawGridDots(image, columns, rows, Scaled(context, 1));
   if (labels == AxisLabels::On) {
     QPainter canvas(&image);
     SetUpCanvas(canvas);
@@ -272,7 +289,7 @@ void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels) {
   }
 }
 
-void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, double scale) {
   LineTo(canvas, {x1, y1}, {x2, y2});
   if (x1 == x2 && y1 == y2) return;
   constexpr long double pi = std::numbers::pi_v<long double>;
@@ -281,8 +298,8 @@ void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t 
                : (y2 < y1 ? -pi / 2 : pi / 2);
   QPolygon head;
   for (const double a : {theta - ArrowHalfAngle, theta + ArrowHalfAngle}) {
-    std::int32_t dx = RoundToInt32(ArrowSide * std::cos(static_cast<long double>(a)));
-    std::int32_t dy = RoundToInt32(ArrowSide * std::sin(static_cast<long double>(a)));
+    std::int32_t dx = RoundToInt32(ArrowSide * scale * std::cos(static_cast<long double>(a)));
+    std::int32_t dy = RoundToInt32(ArrowSide * scale * std::sin(static_cast<long double>(a)));
     if (x1 > x2) {
       dx = -dx;
       dy = -dy;

@@ -50,8 +50,9 @@ enum class AxisLabels { Off, On };
 void DrawAxes(QImage& image, const DrawContext& context, AxisLabels labels = AxisLabels::Off);
 
 // A line from (x1, y1) to (x2, y2) in the current pen with a filled
-// arrowhead whose tip is (x2, y2).
-void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// arrowhead whose tip is (x2, y2), its sides `scale` times their length.
+void DrawArrow(QPainter& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+               double scale = 1);
 
 // A line without its end point, as the arrowheads and grid were laid out for.
 void LineTo(QPainter& canvas, QPoint from, QPoint to);

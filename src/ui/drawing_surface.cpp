@@ -133,7 +133,7 @@ void DrawingSurface::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const QPoint direction = ArrowDirection(key);
   if (!direction.isNull() && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
-    const QPoint step = modifiers == Qt::ShiftModifier ? QPoint(1, 1) : QPoint(width(), height()) / KeyPanShare;
+    const QPoint step = modifiers == Qt::ShiftModifier ? QPoint(1, 1) : QPoint(width() / KeyPanShare, height() / KeyPanShare);
     emit KeyPanned(QPoint(-direction.x() * step.x(), -direction.y() * step.y()));
   } else if (key == Qt::Key_Plus && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
     emit KeyZoomed(1);

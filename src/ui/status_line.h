@@ -23,7 +23,7 @@ int DecimalsFor(double step);
 
 // A coordinate of a pixel `step` wide, with the digits that tell it from its
 // neighbours: fixed point while that is short and shows them, otherwise
-// scientific ("1,2345e-21", "-3,5e+300"), so no digit that matters is lost.
+// scientific ("1,2345E-21", "-3,5E+300"), so no digit that matters is lost.
 QString CoordinateNumber(double value, double step);
 
 class StatusLine : public QFrame {
