@@ -115,11 +115,11 @@ struct MenuSpec {
 };
 
 const auto MenuSpecs = std::to_array<MenuSpec>({
-    {MenuName::File, QT_TRANSLATE_NOOP("TZovarar", "Datei")},
-    {MenuName::Edit, QT_TRANSLATE_NOOP("TZovarar", "Bearbeiten")},
-    {MenuName::View, QT_TRANSLATE_NOOP("TZovarar", "Ansicht")},
-    {MenuName::Draw, QT_TRANSLATE_NOOP("TZovarar", "Zeichnen")},
-    {MenuName::Help, QT_TRANSLATE_NOOP("TZovarar", "Hilfe")},
+    {MenuName::File, QT_TRANSLATE_NOOP("TZovarar", "&Datei")},
+    {MenuName::Edit, QT_TRANSLATE_NOOP("TZovarar", "&Bearbeiten")},
+    {MenuName::View, QT_TRANSLATE_NOOP("TZovarar", "&Ansicht")},
+    {MenuName::Draw, QT_TRANSLATE_NOOP("TZovarar", "&Zeichnen")},
+    {MenuName::Help, QT_TRANSLATE_NOOP("TZovarar", "&Hilfe")},
 });
 
 // An image of device pixels takes the place of the window pixels it was

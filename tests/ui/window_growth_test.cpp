@@ -63,9 +63,9 @@ class WindowGrowthTest : public WindowTest {
 TEST_F(WindowGrowthTest, TheMenuBarHoldsTheCommandsWithTheirKeys) {
   QStringList titles;
   for (const QAction* action : Child<QMenuBar>("MenuBar")->actions()) titles << action->text();
-  EXPECT_EQ(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Zeichnen", "Hilfe"}));
+  EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Zeichnen", "&Hilfe"}));
   QStringList file;
-  for (const QAction* action : Menu("Datei")->actions()) file << (action->isSeparator() ? "|" : action->text());
+  for (const QAction* action : Menu("&Datei")->actions()) file << (action->isSeparator() ? "|" : action->text());
   EXPECT_EQ(file, (QStringList{"\u00d6ffnen\u2026", "Speichern\u2026", "|", "Bild speichern\u2026", "|",
                                "Letzte Sitzung wiederherstellen", "|", "Beenden"}));
   for (const QAction* title : Child<QMenuBar>("MenuBar")->actions()) {
@@ -79,26 +79,26 @@ TEST_F(WindowGrowthTest, TheMenuBarHoldsTheCommandsWithTheirKeys) {
 
 // An entry does what its button, switch or key does.
 TEST_F(WindowGrowthTest, MenuEntriesActLikeTheirControls) {
-  Entry("Ansicht", "Darstellung vergr\u00f6\u00dfern")->trigger();
+  Entry("&Ansicht", "Darstellung vergr\u00f6\u00dfern")->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->View().Zoom != 1.0; }, WaitMs));
   EXPECT_EQ(window->View(), ViewSetting{.Zoom = ZoomedIn(1)});
   ASSERT_TRUE(WaitIdle());
 
-  QAction* family = Entry("Zeichnen", "Kurvenschar");
+  QAction* family = Entry("&Zeichnen", "Kurvenschar");
   ASSERT_NE(family, nullptr);
   EXPECT_FALSE(family->isChecked());
   family->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Child<QCheckBox>("kurvenschar")->isChecked(); }, WaitMs));
-  EXPECT_TRUE(Entry("Zeichnen", "Kurvenschar")->isChecked());
+  EXPECT_TRUE(Entry("&Zeichnen", "Kurvenschar")->isChecked());
 
   // The draw entry is named as the button is: "Abbruch" while a drawing
   // runs, which it then stops.
   ASSERT_NO_FATAL_FAILURE(StartSlowDrawing());
-  QAction* draw = Entry("Zeichnen", "Abbruch");
+  QAction* draw = Entry("&Zeichnen", "Abbruch");
   ASSERT_NE(draw, nullptr);
   draw->trigger();
   ASSERT_TRUE(WaitIdle());
-  EXPECT_NE(Entry("Zeichnen", "Darstellung"), nullptr);
+  EXPECT_NE(Entry("&Zeichnen", "Darstellung"), nullptr);
 }
 
 // The panel keeps its width at the right edge, the list shows whole lines
