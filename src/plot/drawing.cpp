@@ -1,6 +1,7 @@
 #include "plot/drawing.h"
 
 #include <QPainter>
+#include <cmath>
 #include <stdexcept>
 
 #include "plot/axes.h"
@@ -14,11 +15,14 @@ namespace {
 // 96 dots per inch whatever the screen says, so 9 points are 12 pixels.
 constexpr int DotsPerMeter = 3780;
 
-QImage WhiteImage(QSize size) {
+// The axes' letters are given in points: at a device ratio of 2 the image
+// counts twice the dots per metre, so 9 points are 24 of its pixels.
+QImage WhiteImage(QSize size, double deviceRatio) {
   QImage image = WhiteSurfaceImage(size);
   if (image.isNull()) throw std::invalid_argument("cannot make an image of that size");
-  image.setDotsPerMeterX(DotsPerMeter);
-  image.setDotsPerMeterY(DotsPerMeter);
+  const int dots = static_cast<int>(std::lround(DotsPerMeter * deviceRatio));
+  image.setDotsPerMeterX(dots);
+  image.setDotsPerMeterY(dots);
   return image;
 }
 
@@ -42,8 +46,9 @@ QImage EmptyAxes(const DrawingRequest& request) {
   HeadlessPlatform nowhere;
   InterpreterGlobals unused;
   DrawContext context{.Window = nowhere, .Interpreter = unused};
-  context.OffscreenImage = WhiteImage(request.Size);
-  SetUpViewport(context, -6, 6, request.View);
+  context.OffscreenImage = WhiteImage(request.Size, request.DeviceRatio);
+  context.Scale = request.DeviceRatio;
+  SetUpViewport(context, request.Span.Low, request.Span.High, request.View);
   DrawAxes(context.OffscreenImage, context, request.Labels);
   return context.OffscreenImage;
 }
@@ -57,8 +62,9 @@ Drawing RunDrawing(Platform& window, InterpreterGlobals& g, const DrawingRequest
   }
   DrawContext context{.Window = window, .Interpreter = g};
   context.RefreshInterval = window.CounterFrequency() / 2;
-  context.OffscreenImage = WhiteImage(request.Size);
-  SetUpViewport(context, -6, 6, request.View);
+  context.OffscreenImage = WhiteImage(request.Size, request.DeviceRatio);
+  context.Scale = request.DeviceRatio;
+  SetUpViewport(context, request.Span.Low, request.Span.High, request.View);
   if (request.Axes) DrawAxes(context.OffscreenImage, context, request.Labels);
   context.LastRefresh = window.ReadCounter();
   Drawing drawing;

@@ -16,6 +16,12 @@ namespace orvana {
 struct DrawingRequest {
   QSize Size{};
   ViewSetting View{};
+  // The world x of the edges at zoom 1; a window larger than the described
+  // one widens it, so that the scale stays.
+  ViewSpan Span{};
+  // Image pixels to a window pixel: the axes, grid and letters are drawn as
+  // large as at 1, at this resolution.
+  double DeviceRatio = 1;
   TraceOptions Options{};
   AxisLabels Labels = AxisLabels::Off;
   // The axes and grid under the curves. Whoever only counts the curves'

@@ -292,6 +292,7 @@ bool Tracer::RepeatCurve() {
 
 // The pass begins on the drawing's thread and is shared once that pays.
 bool Tracer::RunPass(Pass pass, std::int32_t first, std::int32_t last) {
+  context_.Sweeping = {pass == Pass::Columns ? Sweep::Columns : Sweep::Rows, first, last};
   records_->MakeRoomFor(1);
   Pace pace(last - first + 1);
   std::int32_t line = first;

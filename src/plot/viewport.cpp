@@ -15,9 +15,8 @@ constexpr long double FarestAnchor = 1L << 30;
 // Neighbouring samples at least this many doubles apart.
 constexpr double LeastSampleSpacing = 16;
 
-// The view's own x range at [-6, 6] and zoom 1.
-constexpr double DefaultLow = -6;
-constexpr double DefaultHigh = 6;
+// The described surface's width, which shows 12 units at zoom 1.
+constexpr long double DescribedWidth = 755;
 
 double Stored(long double value) { return static_cast<double>(value); }
 
@@ -36,6 +35,12 @@ void SetUpAnchor(DrawContext& context, const ViewSetting& setting, long double o
 }
 
 }  // namespace
+
+ViewSpan SpanAtDescribedScale(std::int32_t pixels, double ratio) {
+  const ViewSpan described;
+  const long double share = pixels / (DescribedWidth * ratio);
+  return {.Low = Stored(described.Low * share), .High = Stored(described.High * share)};
+}
 
 double ZoomedIn(double zoom) { return zoom / 1.1L; }
 
@@ -101,16 +106,16 @@ WorldPoint SamplePoint(const WorldView& view, QSize size, QPoint pixel) {
           Stored(view.YMax - (pixel.y() + 1) * static_cast<long double>(dy))};
 }
 
-ViewSetting Panned(const ViewSetting& setting, QSize size, QPoint shift) {
-  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+ViewSetting Panned(const ViewSetting& setting, QSize size, QPoint shift, ViewSpan span) {
+  const WorldView v = ViewOfSetting(span.Low, span.High, setting, size.width(), size.height());
   ViewSetting moved = setting;
   moved.CenterX = Stored(setting.CenterX - shift.x() * static_cast<long double>(v.XRange) / size.width());
   moved.CenterY = Stored(setting.CenterY + shift.y() * static_cast<long double>(v.YRange) / size.height());
   return moved;
 }
 
-ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, double zoom) {
-  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, double zoom, ViewSpan span) {
+  const WorldView v = ViewOfSetting(span.Low, span.High, setting, size.width(), size.height());
   const WorldPoint fixed = SamplePoint(v, size, pixel);
   const long double ratio = static_cast<long double>(zoom) / setting.Zoom;
   return {.Zoom = zoom,
@@ -118,8 +123,8 @@ ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, do
           .CenterY = Stored(fixed.Y + (setting.CenterY - static_cast<long double>(fixed.Y)) * ratio)};
 }
 
-ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels) {
-  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels, ViewSpan span) {
+  const WorldView v = ViewOfSetting(span.Low, span.High, setting, size.width(), size.height());
   const QRect r = pixels.normalized();
   const WorldPoint first = SamplePoint(v, size, r.topLeft());
   const WorldPoint last = SamplePoint(v, size, r.bottomRight());
@@ -130,9 +135,9 @@ ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels) {
           .CenterY = Stored((static_cast<long double>(first.Y) + last.Y) / 2)};
 }
 
-bool HasResolution(const ViewSetting& setting, QSize size) {
+bool HasResolution(const ViewSetting& setting, QSize size, ViewSpan span) {
   if (!(setting.Zoom > 0) || size.isEmpty()) return false;
-  const WorldView v = ViewOfSetting(DefaultLow, DefaultHigh, setting, size.width(), size.height());
+  const WorldView v = ViewOfSetting(span.Low, span.High, setting, size.width(), size.height());
   const auto spaced = [](double low, double high, double range, int samples) {
     if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(range)) return false;
     const double widest = std::max(std::abs(low), std::abs(high));

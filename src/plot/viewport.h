@@ -21,6 +21,23 @@ struct ViewSetting {
   bool operator==(const ViewSetting&) const = default;
 };
 
+// The world x of the surface's left and right edge at zoom 1, before the
+// centre is added: [-6, 6] for the described surface, and for any surface
+// drawn by `orvana-cli render --size`.
+struct ViewSpan {
+  double Low = -6;
+  double High = 6;
+
+  bool operator==(const ViewSpan&) const = default;
+};
+
+// The span of a surface `pixels` wide, at `ratio` of them to a window
+// pixel, that shows the plane at the described surface's scale (755 window
+// pixels for 12 units at zoom 1): a larger window shows more of the plane,
+// not a larger picture of it. Exactly [-6, 6] for the described surface
+// at any whole ratio.
+ViewSpan SpanAtDescribedScale(std::int32_t pixels, double ratio);
+
 // One press of the zoom buttons. The factor 1.1 is an extended constant, so
 // the quotient is rounded once, from long double.
 double ZoomedIn(double zoom);
@@ -51,15 +68,15 @@ WorldPoint SamplePoint(const WorldView& view, QSize size, QPoint pixel);
 // The view changes a person makes with the pointer, on a surface of `size`
 // showing `setting`. Each new value is rounded once from long double.
 // Dragging by `shift` pixels moves the picture with the pointer.
-ViewSetting Panned(const ViewSetting& setting, QSize size, QPoint shift);
+ViewSetting Panned(const ViewSetting& setting, QSize size, QPoint shift, ViewSpan span = {});
 // The point under `pixel` stays where it is.
-ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, double zoom);
+ViewSetting ZoomedAbout(const ViewSetting& setting, QSize size, QPoint pixel, double zoom, ViewSpan span = {});
 // The rectangle of pixels fills the surface in its longer direction.
-ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels);
+ViewSetting FittedTo(const ViewSetting& setting, QSize size, QRect pixels, ViewSpan span = {});
 
 // Whether a view moved off the origin still has coordinates to draw with:
 // finite edges and neighbouring samples several doubles apart. Near the
 // origin the doubles are dense enough for any zoom the buttons reach.
-bool HasResolution(const ViewSetting& setting, QSize size);
+bool HasResolution(const ViewSetting& setting, QSize size, ViewSpan span = {});
 
 }  // namespace orvana

@@ -10,16 +10,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <exception>
-#include <map>
+#include <vector>
 
 #include "plot/curve_family.h"
 #include "plot/drawing.h"
 #include "plot/platform.h"
+#include "plot/presets.h"
 #include "plot/verified_tracer.h"
 #include "plot/user_definitions.h"
 #include "plot/viewport.h"
@@ -40,32 +43,95 @@ namespace {
 constexpr int EquationLimit = 255;  // characters a preset may put into Edit1
 const std::string ParameterItself = "P";  // a field text that reads P as it stands
 
-// The surface's context menu and the keys that work anywhere in the window
-// come from this one table.
+// The menu bar, the surface's context menu and the keys that work anywhere
+// in the window come from this one table. Every entry shows its key.
+enum class MenuName { File, Edit, View, Draw, Help };
+
 struct SurfaceCommand {
   const char* Text;  // UTF-8
-  QKeyCombination Key;  // none: the menu only
+  QKeyCombination Key;  // none: the menus only
   void (TZovarar::*Handler)();
+  MenuName Menu;
+  // The place in its menu of the menu bar; a new ten begins a group.
+  int Place = 0;
+  bool InSurfaceMenu = true;
   bool (TZovarar::*Checked)() const = nullptr;  // a switch: shows its state
+  bool (TZovarar::*Enabled)() const = nullptr;  // none: always enabled
+  QString (TZovarar::*Caption)() const = nullptr;  // none: the text
   QKeyCombination OtherKey = {};
-  bool SeparatorBefore = false;
+  bool SeparatorBefore = false;  // in the surface's menu
 };
 
-const std::array<SurfaceCommand, 13> SurfaceCommands{{
-    {"Bild speichern\u2026", Qt::CTRL | Qt::Key_S, &TZovarar::SaveImageClick},
-    {"Bild kopieren", Qt::CTRL | Qt::Key_C, &TZovarar::CopyImageClick},
-    {"Exportieren\u2026", Qt::CTRL | Qt::SHIFT | Qt::Key_E, &TZovarar::ExportClick},
-    {"Drucken\u2026", Qt::CTRL | Qt::Key_P, &TZovarar::PrintClick},
-    {"Funktionen und Konstanten\u2026", Qt::CTRL | Qt::Key_F, &TZovarar::FunctionsClick},
-    {"Gepr\u00fcfte Darstellung", Qt::CTRL | Qt::Key_G, &TZovarar::VerifiedDrawingClick, &TZovarar::VerifiedDrawing},
-    {"Achsen beschriften", {}, &TZovarar::AxisLabelsClick, &TZovarar::AxisLabelsOn},
-    {"Ausschnitt vergr\u00f6\u00dfern", {}, &TZovarar::ZoomToRectangleClick, nullptr, {}, true},
-    {"Ansicht zur\u00fcck", Qt::ALT | Qt::Key_Left, &TZovarar::ViewBackClick, nullptr, Qt::Key_Backspace},
-    {"Ansicht vor", Qt::ALT | Qt::Key_Right, &TZovarar::ViewForwardClick},
-    {"Speichern\u2026", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TZovarar::SaveWorkClick, nullptr, {}, true},
-    {"\u00d6ffnen\u2026", Qt::CTRL | Qt::Key_O, &TZovarar::OpenWorkClick},
-    {"Letzte Sitzung wiederherstellen", {}, &TZovarar::RestoreSessionClick},
-}};
+const auto SurfaceCommands = std::to_array<SurfaceCommand>({
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Bild speichern\u2026"), .Key = Qt::CTRL | Qt::Key_S,
+     .Handler = &TZovarar::SaveImageClick, .Menu = MenuName::File, .Place = 20},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Exportieren\u2026"), .Key = Qt::CTRL | Qt::SHIFT | Qt::Key_E,
+     .Handler = &TZovarar::ExportClick, .Menu = MenuName::File, .Place = 21},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Drucken\u2026"), .Key = Qt::CTRL | Qt::Key_P,
+     .Handler = &TZovarar::PrintClick, .Menu = MenuName::File, .Place = 22},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Bild kopieren"), .Key = Qt::CTRL | Qt::Key_C,
+     .Handler = &TZovarar::CopyImageClick, .Menu = MenuName::Edit, .Place = 10},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Funktionen und Konstanten\u2026"), .Key = Qt::CTRL | Qt::Key_F,
+     .Handler = &TZovarar::FunctionsClick, .Menu = MenuName::Edit, .Place = 20},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Gepr\u00fcfte Darstellung"), .Key = Qt::CTRL | Qt::Key_G,
+     .Handler = &TZovarar::VerifiedDrawingClick, .Menu = MenuName::Draw, .Place = 11, .Checked = &TZovarar::VerifiedDrawing},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Achsen beschriften"), .Key = Qt::CTRL | Qt::Key_L,
+     .Handler = &TZovarar::AxisLabelsClick, .Menu = MenuName::View, .Place = 30, .Checked = &TZovarar::AxisLabelsOn},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Ausschnitt vergr\u00f6\u00dfern"), .Key = Qt::CTRL | Qt::Key_R,
+     .Handler = &TZovarar::ZoomToRectangleClick, .Menu = MenuName::View, .Place = 20, .SeparatorBefore = true},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Ansicht zur\u00fcck"), .Key = Qt::ALT | Qt::Key_Left,
+     .Handler = &TZovarar::ViewBackClick, .Menu = MenuName::View, .Place = 10, .Enabled = &TZovarar::CanGoBack,
+     .OtherKey = Qt::Key_Backspace},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Ansicht vor"), .Key = Qt::ALT | Qt::Key_Right,
+     .Handler = &TZovarar::ViewForwardClick, .Menu = MenuName::View, .Place = 11, .Enabled = &TZovarar::CanGoForward},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Speichern\u2026"), .Key = Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+     .Handler = &TZovarar::SaveWorkClick, .Menu = MenuName::File, .Place = 11, .SeparatorBefore = true},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "\u00d6ffnen\u2026"), .Key = Qt::CTRL | Qt::Key_O,
+     .Handler = &TZovarar::OpenWorkClick, .Menu = MenuName::File, .Place = 10},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Letzte Sitzung wiederherstellen"), .Key = Qt::CTRL | Qt::SHIFT | Qt::Key_O,
+     .Handler = &TZovarar::RestoreSessionClick, .Menu = MenuName::File, .Place = 30},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Beenden"), .Key = Qt::CTRL | Qt::Key_Q, .Handler = &TZovarar::QuitClick,
+     .Menu = MenuName::File, .Place = 40, .InSurfaceMenu = false},
+    // On keyboards where "+" takes Shift, Ctrl+= is the same key.
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Darstellung vergr\u00f6\u00dfern"), .Key = Qt::CTRL | Qt::Key_Plus,
+     .Handler = &TZovarar::Speed1Click, .Menu = MenuName::View, .Place = 21, .InSurfaceMenu = false,
+     .OtherKey = Qt::CTRL | Qt::Key_Equal},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Darstellung verkleinern"), .Key = Qt::CTRL | Qt::Key_Minus,
+     .Handler = &TZovarar::Speed2Click, .Menu = MenuName::View, .Place = 22, .InSurfaceMenu = false},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Standardeinstellung"), .Key = Qt::CTRL | Qt::Key_0,
+     .Handler = &TZovarar::Speed3Click, .Menu = MenuName::View, .Place = 23, .InSurfaceMenu = false},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Darstellung"), .Key = Qt::Key_Return, .Handler = &TZovarar::pb1Click,
+     .Menu = MenuName::Draw, .Place = 10, .InSurfaceMenu = false, .Caption = &TZovarar::DrawCaption,
+     .OtherKey = Qt::KeypadModifier | Qt::Key_Enter},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Kurvenschar"), .Key = Qt::CTRL | Qt::SHIFT | Qt::Key_K,
+     .Handler = &TZovarar::FamilyClick, .Menu = MenuName::Draw, .Place = 20, .InSurfaceMenu = false,
+     .Checked = &TZovarar::FamilyOn},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Abspielen"), .Key = Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+     .Handler = &TZovarar::PlayClick, .Menu = MenuName::Draw, .Place = 21, .InSurfaceMenu = false,
+     .Caption = &TZovarar::PlayCaption},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "\u00dcber Orvana\u2026"), .Key = {}, .Handler = &TZovarar::AboutClick,
+     .Menu = MenuName::Help, .Place = 20, .InSurfaceMenu = false},
+});
+
+struct MenuSpec {
+  MenuName Name;
+  const char* Title;
+};
+
+const auto MenuSpecs = std::to_array<MenuSpec>({
+    {MenuName::File, QT_TRANSLATE_NOOP("TZovarar", "&Datei")},
+    {MenuName::Edit, QT_TRANSLATE_NOOP("TZovarar", "&Bearbeiten")},
+    {MenuName::View, QT_TRANSLATE_NOOP("TZovarar", "&Ansicht")},
+    {MenuName::Draw, QT_TRANSLATE_NOOP("TZovarar", "&Zeichnen")},
+    {MenuName::Help, QT_TRANSLATE_NOOP("TZovarar", "&Hilfe")},
+});
+
+// An image of device pixels takes the place of the window pixels it was
+// made for.
+QImage OnScreen(QImage image, double deviceRatio) {
+  image.setDevicePixelRatio(deviceRatio);
+  return image;
+}
 
 bool Matches(const SurfaceCommand& command, QKeyCombination key) {
   const auto none = QKeyCombination();
@@ -81,13 +147,25 @@ bool BelongsToTextField(const SurfaceCommand& command, QKeyCombination key) {
   return key == QKeyCombination(Qt::Key_Backspace);
 }
 
+QString CommandText(const SurfaceCommand& command) { return QCoreApplication::translate("TZovarar", command.Text); }
+
+// The key is shown, and works while the menu is open; elsewhere the window's
+// own key handling serves it, which knows when a text field has it.
+QAction* AddCommand(QMenu& menu, const SurfaceCommand& command) {
+  QAction* action = menu.addAction(CommandText(command));
+  action->setShortcut(command.Key);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  action->setCheckable(command.Checked != nullptr);
+  return action;
+}
 }  // namespace
 
-// True when the handler must not go on: a drawing runs and the call became a
-// stop request, or a stopped drawing has not yet returned and the call waits
+// True when the handler must not go on: a drawing runs, or P is being
+// played (also between two of its pictures), and the call became a stop
+// request, or a stopped drawing has not yet returned and the call waits
 // for it, as window messages waited for a drawing to return.
 bool TZovarar::Busy(std::function<void()> handler) {
-  if (DrawingIdle.load() == 0) {
+  if (DrawingIdle.load() == 0 || playing_) {
     StopRequest();
     return true;
   }
@@ -144,6 +222,23 @@ void TZovarar::Liste1Click() {
   Edit1->setText(text.mid(tab + 1).left(EquationLimit));
 }
 
+// The name is the preset's while the equation is the preset's: once the
+// equation reads otherwise, neither the name field nor the list names that
+// preset, so nothing saved under the name shows another curve. A name of
+// the user's own stays.
+void TZovarar::FollowEquation() {
+  const std::optional<Preset> preset = FindPreset(Edit5->text().toStdString());
+  if (!preset) return;
+  const QString equation = QString::fromUtf8(preset->Equation.data(), static_cast<qsizetype>(preset->Equation.size()));
+  if (Edit1->text() == equation.left(EquationLimit)) return;
+  Edit5->clear();
+  const QListWidgetItem* item = Liste1->currentItem();
+  if (item != nullptr && item->text().section(u'\t', 0, 0) == QString::fromUtf8(preset->Name.data(), static_cast<qsizetype>(preset->Name.size()))) {
+    Liste1->clearSelection();
+    Liste1->setCurrentRow(-1);
+  }
+}
+
 // Selected the way a program selects, without the user's Liste1Click.
 void TZovarar::FormShow() {
   view_ = {};
@@ -173,12 +268,15 @@ void TZovarar::StartDrawing(std::optional<double> sliderP) {
   }
   const UserDefinitions definitions = ToWindows1252(userTexts_);
   pointerValue_->SetEquation(fields.Equation, definitions);
-  drawnView_ = view_;
+  const DrawingRequest request = Request();
+  drawnView_ = request.View;
+  drawnSpan_ = request.Span;
+  drawnSize_ = request.Size;
   curveTotal_ = 0;
   platform_ = std::make_unique<WindowPlatform>(
       fields, this,
-      WindowSinks{.Present = [this, number](const QImage& image) {
-                    if (number == drawingNumber_) Paintbox1->ShowImage(image);
+      WindowSinks{.Present = [this, number, ratio = request.DeviceRatio](const QImage& image) {
+                    if (number == drawingNumber_) Paintbox1->ShowImage(OnScreen(image, ratio));
                   },
                   .SetStep = [this](const std::string& text) { Edit4->setText(FromWindows1252(text)); },
                   .CurveBegun = [this, number](std::int64_t curve, double p, double end, double step) {
@@ -187,10 +285,6 @@ void TZovarar::StartDrawing(std::optional<double> sliderP) {
                   .Progressed = [this, number](Sweep kind, double share) {
                     if (number == drawingNumber_) status_->ShowProgress(kind, share);
                   }});
-  const DrawingRequest request{.Size = Paintbox1->size(),
-                               .View = view_,
-                               .Options = {.Verified = verifiedDrawing_},
-                               .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off};
   shown_ = ShownDrawing{fields, definitions, request, sliderP, Globals(), number};
   worker_ = std::thread([this, number, request, platform = platform_.get(), fields, sliderP, definitions] {
     QString failure;
@@ -211,6 +305,16 @@ void TZovarar::StartDrawing(std::optional<double> sliderP) {
     QMetaObject::invokeMethod(
         this, [this, number, failure] { DrawingFinished(number, failure); }, Qt::QueuedConnection);
   });
+}
+
+// The surface's device pixels, the view and the switches as they are now.
+DrawingRequest TZovarar::Request() const {
+  return {.Size = DeviceSize(),
+          .View = view_,
+          .Span = Span(),
+          .DeviceRatio = DeviceRatio(),
+          .Options = {.Verified = verifiedDrawing_},
+          .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off};
 }
 
 // The slider's values come from the fields as this drawing reads them, on
@@ -291,7 +395,7 @@ bool TZovarar::WindowKey(QObject* watched, QEvent* event) {
   if (widget == nullptr || widget->window() != this) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-    if (DrawingIdle.load() != 0) return false;
+    if (DrawingIdle.load() != 0 && !playing_) return false;
     StopRequest();
     return true;
   }
@@ -324,22 +428,80 @@ bool TZovarar::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// The checks, captions and the history's entries as they are now.
+void TZovarar::RefreshMenu(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    const QVariant index = action->data();
+    if (!index.isValid()) continue;
+    const SurfaceCommand& command = SurfaceCommands[index.toUInt()];
+    if (command.Checked) action->setChecked((this->*command.Checked)());
+    if (command.Enabled) action->setEnabled((this->*command.Enabled)());
+    if (command.Caption) action->setText((this->*command.Caption)());
+  }
+}
+
 void TZovarar::SurfaceMenu(QPoint globalPosition) {
   if (Busy([this, globalPosition] { SurfaceMenu(globalPosition); })) return;
   QMenu menu(this);
-  std::map<const QAction*, void (TZovarar::*)()> handlers;
-  for (const SurfaceCommand& command : SurfaceCommands) {
+  menu.setObjectName("SurfaceMenu");
+  for (std::size_t i = 0; i < SurfaceCommands.size(); ++i) {
+    const SurfaceCommand& command = SurfaceCommands[i];
+    if (!command.InSurfaceMenu) continue;
     if (command.SeparatorBefore) menu.addSeparator();
-    QAction* action = menu.addAction(QString::fromUtf8(command.Text));
-    action->setShortcut(command.Key);
-    if (command.Checked) {
-      action->setCheckable(true);
-      action->setChecked((this->*command.Checked)());
-    }
-    handlers[action] = command.Handler;
+    AddCommand(menu, command)->setData(static_cast<uint>(i));
   }
+  RefreshMenu(menu);
   const QAction* chosen = menu.exec(globalPosition);
-  if (handlers.contains(chosen)) (this->*handlers[chosen])();
+  if (chosen != nullptr && chosen->data().isValid()) (this->*SurfaceCommands[chosen->data().toUInt()].Handler)();
+}
+
+// Each menu lists its commands by their places; the handler runs after the
+// menu has closed, as the surface's menu runs it.
+void TZovarar::CreateMenuBar() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName("MenuBar");
+  for (const MenuSpec& spec : MenuSpecs) {
+    QMenu* menu = menuBar_->addMenu(tr(spec.Title));
+    menu->setObjectName(QString("Menu%1").arg(static_cast<int>(spec.Name)));
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < SurfaceCommands.size(); ++i)
+      if (SurfaceCommands[i].Menu == spec.Name) entries.push_back(i);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](std::size_t a, std::size_t b) { return SurfaceCommands[a].Place < SurfaceCommands[b].Place; });
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      const SurfaceCommand& command = SurfaceCommands[entries[k]];
+      if (k > 0 && command.Place / 10 != SurfaceCommands[entries[k - 1]].Place / 10) menu->addSeparator();
+      QAction* action = AddCommand(*menu, command);
+      action->setData(static_cast<uint>(entries[k]));
+      connect(action, &QAction::triggered, this, [this, handler = command.Handler] {
+        QMetaObject::invokeMethod(this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
+      });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenu(*menu); });
+  }
+}
+
+bool TZovarar::FamilyOn() const { return kurvenschar->isChecked(); }
+
+QString TZovarar::DrawCaption() const { return Button1->text(); }
+
+QString TZovarar::PlayCaption() const { return PlayButton->text(); }
+
+// As a click on the check box: it takes effect with the next drawing.
+void TZovarar::FamilyClick() {
+  if (Busy([this] { FamilyClick(); })) return;
+  kurvenschar->toggle();
+}
+
+// Closing stops a running drawing first, as the close box does.
+void TZovarar::QuitClick() { close(); }
+
+void TZovarar::AboutClick() {
+  if (Busy([this] { AboutClick(); })) return;
+  QMessageBox::about(this, tr("\u00dcber Orvana"),
+                     tr("Orvana zeichnet implizite ebene Kurven 0 = F(X, Y).\n\n"
+                        "Die Gleichung F wird in Orvanas eigener Sprache eingegeben oder aus "
+                        "78 vorgegebenen Kurven gew\u00e4hlt."));
 }
 
 // Takes effect with the next drawing, as an edited field does.
@@ -365,10 +527,11 @@ bool TZovarar::RefuseUnverifiable() {
   if (name.empty()) return false;
   StopPlaying();
   ++drawingNumber_;
-  drawnView_ = view_;
-  Paintbox1->ShowImage(EmptyAxes({.Size = Paintbox1->size(),
-                                  .View = view_,
-                                  .Labels = axisLabels_ ? AxisLabels::On : AxisLabels::Off}));
+  const DrawingRequest request = Request();
+  drawnView_ = request.View;
+  drawnSpan_ = request.Span;
+  drawnSize_ = request.Size;
+  Paintbox1->ShowImage(OnScreen(EmptyAxes(request), request.DeviceRatio));
   const QString text = QString("\u201e%1\u201c kann nicht gepr\u00fcft werden. Es wird nichts gezeichnet.")
                            .arg(FromWindows1252(name));
   auto* box = new QMessageBox(QMessageBox::Information, "Orvana", text, QMessageBox::Ok, this);

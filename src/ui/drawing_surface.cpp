@@ -1,6 +1,7 @@
 #include "ui/drawing_surface.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -13,6 +14,19 @@ namespace {
 constexpr int NotchAngle = 120;  // a standard wheel notch in eighths of a degree
 // A rectangle smaller than this either way is taken for a slip of the hand.
 constexpr int SmallestRectangle = 4;
+// An arrow key moves the picture by a tenth of its size, with Shift by one
+// pixel.
+constexpr int KeyPanShare = 10;
+
+QPoint ArrowDirection(int key) {
+  switch (key) {
+    case Qt::Key_Left: return {-1, 0};
+    case Qt::Key_Right: return {1, 0};
+    case Qt::Key_Up: return {0, -1};
+    case Qt::Key_Down: return {0, 1};
+    default: return {};
+  }
+}
 
 }  // namespace
 
@@ -80,15 +94,17 @@ void DrawingSurface::mousePressEvent(QMouseEvent* event) {
   emit GestureBegun();
 }
 
+// The picture moves first, so that the pointer's place is read in the
+// picture as it now stands.
 void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  emit PointerMoved(at);
   if (gesture_ == Gesture::Drag) {
     shift_ = at - pressedAt_;
     update();
   } else if (gesture_ == Gesture::Rectangle && band_) {
     band_->setGeometry(QRect(pressedAt_, at).normalized());
   }
+  emit PointerMoved(at);
 }
 
 void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
@@ -107,6 +123,29 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
 void DrawingSurface::leaveEvent(QEvent* event) {
   emit PointerLeft();
   QWidget::leaveEvent(event);
+}
+
+// The arrows look further the arrow's way, as on a map: the picture moves
+// the other way, as dragged. The menu key and Shift+F10 open the
+// picture's menu at its middle.
+void DrawingSurface::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const QPoint direction = ArrowDirection(key);
+  if (!direction.isNull() && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+    const QPoint step = modifiers == Qt::ShiftModifier ? QPoint(1, 1) : QPoint(width() / KeyPanShare, height() / KeyPanShare);
+    emit KeyPanned(QPoint(-direction.x() * step.x(), -direction.y() * step.y()));
+  } else if (key == Qt::Key_Plus && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+    emit KeyZoomed(1);
+  } else if (key == Qt::Key_Minus && modifiers == Qt::NoModifier) {
+    emit KeyZoomed(-1);
+  } else if ((key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+             (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+    emit MenuRequested(mapToGlobal(rect().center()));
+  } else {
+    return QWidget::keyPressEvent(event);
+  }
+  event->accept();
 }
 
 }  // namespace orvana

@@ -18,8 +18,11 @@ class DrawingSurface : public QWidget {
  public:
   explicit DrawingSurface(QWidget* parent);
 
-  // Shows the image where it belongs, ending the shift of a drag.
+  // Shows the image where it belongs, ending the shift of a drag. An image
+  // of device pixels (its device pixel ratio above 1) fills the same place.
   void ShowImage(const QImage& image);
+  // How far the picture follows the pointer in a drag.
+  QPoint Shift() const { return shift_; }
   // Null until the first drawing presents something.
   const QImage& Image() const { return image_; }
 
@@ -40,6 +43,10 @@ class DrawingSurface : public QWidget {
   // until the next image comes.
   void Dragged(QPoint shift);
   void RectangleChosen(QRect pixels);
+  // With the focus on the picture: an arrow key moves the view by `shift`
+  // pixels, as a drag would; "+" and "-" zoom in (1) and out (-1).
+  void KeyPanned(QPoint shift);
+  void KeyZoomed(int direction);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,6 +56,7 @@ class DrawingSurface : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Gesture { None, Drag, Rectangle };

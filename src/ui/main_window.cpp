@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QMenuBar>
 #include <QSlider>
 #include <QToolButton>
 #include <array>
@@ -28,8 +28,17 @@ namespace {
 
 // The described window and, below it, a strip with the status line under
 // the drawing and the P slider under the panel; nothing described moves.
+// Above it all, the menu bar.
 constexpr int StripHeight = 26;
-constexpr QSize ClientSize(1004, 681 + StripHeight);
+constexpr QSize DescribedClient(1004, 681);
+constexpr int PanelWidth = 249;
+constexpr int ControlsHeight = 257;  // Panel5, above the list
+constexpr int ListMargin = 4;        // Panel1, below the list
+constexpr int ListItemHeight = 14;
+constexpr int ListFrame = 4;         // the list's frame, top and bottom
+// Milliseconds without a further change of size before a resized surface
+// is drawn, so that dragging the window's edge does not draw every step.
+constexpr int ResizeSettles = 150;
 const QColor LightGrey(0xF0, 0xF0, 0xF0);
 const QColor Navy(0, 0, 128);
 
@@ -116,6 +125,25 @@ const std::array<SpeedSpec, 3> SpeedSpecs{{
     {"Speed2", "Darstellung verkleinern", {64, 193, 24, 24}, ZoomOutPicture, &TZovarar::Speed2Click},
 }};
 
+// Every control says what it is for; the zoom buttons keep their described
+// hints, and the equation field's tooltip is its reading hint.
+struct ToolTipSpec {
+  const char* Name;
+  const char* Text;
+};
+
+const std::array<ToolTipSpec, 9> ToolTipSpecs{{
+    {"Edit5", QT_TRANSLATE_NOOP("TZovarar", "Name der gewählten Kurve")},
+    {"Edit2", QT_TRANSLATE_NOOP("TZovarar", "Startwert des Parameters P")},
+    {"Edit3", QT_TRANSLATE_NOOP("TZovarar", "Endwert von P für die Kurvenschar")},
+    {"Edit4", QT_TRANSLATE_NOOP("TZovarar", "Schrittweite von P für die Kurvenschar")},
+    {"kurvenschar", QT_TRANSLATE_NOOP("TZovarar", "Eine Kurve für jedes P vom Start- bis zum Endwert zeichnen")},
+    {"Button1", QT_TRANSLATE_NOOP("TZovarar", "Zeichnen (Eingabetaste); während des Zeichnens: abbrechen (Esc)")},
+    {"Liste1", QT_TRANSLATE_NOOP("TZovarar", "Vorgegebene Kurven: die Auswahl füllt Name und Gleichung")},
+    {"Slider", QT_TRANSLATE_NOOP("TZovarar", "P der Kurvenschar: zeichnet die Kurve zu diesem Wert")},
+    {"PlayButton", QT_TRANSLATE_NOOP("TZovarar", "P vom Start- zum Endwert und zurück durchlaufen")},
+}};
+
 QLabel* CreateLabel(const LabelSpec& spec, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(spec.Text), parent);
   label->setObjectName(spec.Name);
@@ -138,16 +166,27 @@ TZovarar::TZovarar(QWidget* parent) : QWidget(parent) {
   setObjectName("Zovarar");
   setWindowTitle("Orvana");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(ClientSize);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   SetColour(this, QPalette::Window, LightGrey);
   setFont(WindowFont(12));
+  client_ = new QWidget(this);
+  client_->setObjectName("ClientArea");
   CreatePanels();
   CreateInputControls();
   CreateSpeedButtons();
   CreateStatusStrip();
+  CreateMenuBar();
   SetTabOrder();
+  SetToolTips();
   ConnectHandlers();
+  resizeRedraw_.setSingleShot(true);
+  resizeRedraw_.setInterval(ResizeSettles);
+  connect(&resizeRedraw_, &QTimer::timeout, this, &TZovarar::RedrawResized);
+  // The described size is the least: nothing described ever shrinks.
+  const QSize least(DescribedClient.width(), menuBar_->sizeHint().height() + DescribedClient.height() + StripHeight);
+  setMinimumSize(least);
+  resize(least);
+  LayOutClientArea();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   // Sees the window system's expose events on the native window as well as
@@ -163,7 +202,7 @@ TZovarar::~TZovarar() {
 void TZovarar::CreatePanels() {
   std::map<std::string, QWidget*> panels;
   for (const PanelSpec& spec : PanelSpecs) {
-    auto* panel = new QFrame(spec.Parent ? panels.at(spec.Parent) : this);
+    auto* panel = new QFrame(spec.Parent ? panels.at(spec.Parent) : client_);
     panel->setObjectName(spec.Name);
     panel->setGeometry(spec.Geometry);
     panel->setAutoFillBackground(true);
@@ -228,9 +267,9 @@ void TZovarar::CreateSpeedButtons() {
 // The slider and its button take no part in the focus order of the
 // described controls: the slider takes the focus only when clicked.
 void TZovarar::CreateStatusStrip() {
-  status_ = new StatusLine(this);
+  status_ = new StatusLine(client_);
   status_->setGeometry(0, 681, 755, StripHeight);
-  auto* strip = new QFrame(this);
+  auto* strip = new QFrame(client_);
   strip->setObjectName("ParameterStrip");
   strip->setGeometry(755, 681, 249, StripHeight);
   Slider = new QSlider(Qt::Horizontal, strip);
@@ -245,22 +284,67 @@ void TZovarar::CreateStatusStrip() {
   pointerValue_ = new PointerValue(this);
 }
 
+void TZovarar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutClientArea();
+  SurfaceResized();
+}
+
+// The surface takes what the window has beyond the described size; the
+// panel keeps its width at the right edge, its list showing whole lines
+// down to the strip, and the strip stays at the bottom. At the least size
+// every geometry is the described one.
+void TZovarar::LayOutClientArea() {
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, width(), menuHeight);
+  client_->setGeometry(0, menuHeight, width(), height() - menuHeight);
+  const int w = client_->width();
+  const int h = client_->height() - StripHeight;
+  const int surface = w - PanelWidth;
+  const int below = h - ControlsHeight;  // Panel7
+  const auto place = [this](const char* name, QRect geometry) { client_->findChild<QWidget*>(name)->setGeometry(geometry); };
+  place("Panel3", {0, 0, w, h});
+  place("orvana", {0, 0, w, h});
+  place("Panel2", {surface, 0, PanelWidth, h});
+  place("Panel7", {0, ControlsHeight, PanelWidth, below});
+  place("Panel6", {0, 0, 8, below - ListMargin});
+  place("Panel4", {PanelWidth - 8, 0, 8, below - ListMargin});
+  place("Panel1", {0, below - ListMargin, PanelWidth, ListMargin});
+  const int lines = (below - ListMargin - ListFrame) / ListItemHeight;
+  Liste1->setGeometry(8, 0, PanelWidth - 16, lines * ListItemHeight + ListFrame);
+  Paintbox1->setGeometry(0, 0, surface, h);
+  status_->setGeometry(0, h, surface, StripHeight);
+  place("ParameterStrip", {surface, h, PanelWidth, StripHeight});
+}
+
+void TZovarar::SetToolTips() {
+  for (const ToolTipSpec& spec : ToolTipSpecs) client_->findChild<QWidget*>(spec.Name)->setToolTip(tr(spec.Text));
+}
+
 void TZovarar::SetTabOrder() {
   const std::array<QWidget*, 8> order{Edit1, Edit2, Edit3, Edit4, kurvenschar, Button1, Edit5, Liste1};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   Edit1->setFocus();
 }
 
-// Enter anywhere in the window presses the default button, as in a dialog.
+// Enter anywhere in the window draws, as the default button of a dialog
+// does; the window's keys handle it.
 void TZovarar::ConnectHandlers() {
   connect(Button1, &QPushButton::clicked, this, &TZovarar::pb1Click);
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-    connect(new QShortcut(key, this), &QShortcut::activated, Button1, &QPushButton::click);
   connect(Liste1, &PresetList::Chosen, this, &TZovarar::Liste1Click);
+  connect(Edit1, &QLineEdit::textChanged, this, &TZovarar::FollowEquation);
   connect(Paintbox1, &DrawingSurface::WheelTurned, this, &TZovarar::WheelZoom);
   connect(Paintbox1, &DrawingSurface::MenuRequested, this, &TZovarar::SurfaceMenu);
   connect(Paintbox1, &DrawingSurface::GestureBegun, this, &TZovarar::GestureBegun);
   connect(Paintbox1, &DrawingSurface::Dragged, this, &TZovarar::Pan);
+  connect(Paintbox1, &DrawingSurface::KeyPanned, this, &TZovarar::Pan);
+  connect(Paintbox1, &DrawingSurface::KeyZoomed, this, [this](int direction) {
+    if (direction > 0) {
+      Speed1Click();
+    } else {
+      Speed2Click();
+    }
+  });
   connect(Paintbox1, &DrawingSurface::RectangleChosen, this, &TZovarar::ZoomToRectangle);
   connect(Paintbox1, &DrawingSurface::PointerMoved, this, &TZovarar::PointerMoved);
   connect(Paintbox1, &DrawingSurface::PointerLeft, this, [this] {

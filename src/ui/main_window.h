@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "plot/drawing.h"
 #include "plot/viewport.h"
 #include "ui/functions_dialog.h"
 #include "ui/shown_drawing.h"
@@ -23,6 +25,8 @@
 class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QSlider;
 
@@ -68,6 +72,9 @@ class TZovarar : public QWidget {
   void PlayClick();
   void ExportClick();
   void PrintClick();
+  void FamilyClick();
+  void QuitClick();
+  void AboutClick();
 
   // What the next drawing shows; FormShow starts from the described view.
   const ViewSetting& View() const { return view_; }
@@ -81,6 +88,14 @@ class TZovarar : public QWidget {
   // "Achsen beschriften": off at start, so the described picture has none.
   bool AxisLabelsOn() const { return axisLabels_; }
   bool Playing() const { return playing_; }
+  bool FamilyOn() const;
+  // Whether "Ansicht zurück" and "Ansicht vor" have a view to walk to.
+  bool CanGoBack() const { return !viewsBack_.empty(); }
+  bool CanGoForward() const { return !viewsForward_.empty(); }
+  // The draw button's and the play button's captions, which the menu
+  // entries of the same commands show.
+  QString DrawCaption() const;
+  QString PlayCaption() const;
 
   // The window's work as a file keeps it, and the other way round; taking
   // one draws nothing by itself.
@@ -102,6 +117,7 @@ class TZovarar : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,9 +126,24 @@ class TZovarar : public QWidget {
   void CreateInputControls();
   void CreateSpeedButtons();
   void SetTabOrder();
+  void SetToolTips();
   void ConnectHandlers();
 
   void CreateStatusStrip();
+  void CreateMenuBar();
+  void RefreshMenu(QMenu& menu);
+  void LayOutClientArea();
+  // The surface's size in device pixels, which a drawing is made in, and
+  // the world x of its edges at zoom 1.
+  QSize DeviceSize() const;
+  double DeviceRatio() const;
+  ViewSpan Span() const;
+  QPoint DevicePoint(QPoint at) const;
+  void DrawWheelTarget();
+  DrawingRequest Request() const;
+  void SurfaceResized();
+  void RedrawResized();
+  void FollowEquation();
   bool Busy(std::function<void()> handler);
   void StopRequest();
   void EndDrawingState();
@@ -144,6 +175,8 @@ class TZovarar : public QWidget {
   bool RefuseUnverifiable();
   bool ShowsItsDrawing() const;
 
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;  // the described client area and the strip below it
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit3 = nullptr;
@@ -166,12 +199,19 @@ class TZovarar : public QWidget {
   bool axisLabels_ = false;
   ViewSetting view_;
   ViewSetting drawnView_;  // of the picture shown, for the pointer
+  ViewSpan drawnSpan_;
+  QSize drawnSize_;
   std::vector<ViewSetting> viewsBack_;
   std::vector<ViewSetting> viewsForward_;
   // The P of each slider position, from the last drawing's fields.
   std::vector<double> sliderValues_;
   std::optional<int> sliderPending_;  // a position still to draw
   bool sliderDeferred_ = false;
+  // The view the wheel's notches have asked for and that is still to draw.
+  std::optional<ViewSetting> wheelTarget_;
+  bool wheelDeferred_ = false;
+  QTimer resizeRedraw_;  // a resized surface is drawn anew once the size settles
+  bool resizeDeferred_ = false;
   bool playing_ = false;
   int playDirection_ = 1;
   QElapsedTimer frameClock_;  // since the animation's last picture was asked for

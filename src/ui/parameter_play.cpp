@@ -50,6 +50,8 @@ void TZovarar::SetSliderValues(const std::vector<double>& values) {
   Slider->setRange(0, static_cast<int>(values.size()) - 1);
 }
 
+// While P plays, "Anhalten" is a stop request like every other handler,
+// also in the pause between two pictures.
 void TZovarar::PlayClick() {
   if (Busy([this] { PlayClick(); })) return;
   if (sliderValues_.size() < 2) return;

@@ -44,10 +44,12 @@ Work TZovarar::CurrentWork() const {
   return work;
 }
 
-// The equation comes in capitals, as the field makes every typed letter.
+// The equation comes in capitals, as the field makes every typed letter;
+// it is set before the name, which it would otherwise clear when the name
+// is a preset's.
 void TZovarar::TakeWork(const Work& work) {
-  Edit5->setText(FromUtf8(work.Name));
   Edit1->setText(UpperCaseLetters(FromUtf8(work.Equation)));
+  Edit5->setText(FromUtf8(work.Name));
   Edit2->setText(FromUtf8(work.ParamStart));
   Edit3->setText(FromUtf8(work.ParamEnd));
   Edit4->setText(FromUtf8(work.ParamStep));

@@ -183,5 +183,32 @@ TEST(Viewport, ResolutionOfViewsOffTheOrigin) {
   }
 }
 
+// A surface wider than the described one, or one of device pixels, shows
+// the plane at the described scale: 755 / 12 window pixels a unit at zoom
+// 1, about the same centre.
+TEST(Viewport, SpanKeepsTheDescribedScale) {
+  const struct {
+    std::int32_t pixels;
+    double ratio;
+    double high;
+  } rows[] = {
+      {755, 1, 6},
+      {1510, 2, 6},
+      {2265, 3, 6},
+      {1055, 1, static_cast<double>(6.0L * 1055 / 755)},
+      {1920, 1, static_cast<double>(6.0L * 1920 / 755)},
+      {1133, 1.5, static_cast<double>(6.0L * 1133 / (755 * 1.5L))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pixels);
+    const ViewSpan span = SpanAtDescribedScale(row.pixels, row.ratio);
+    EXPECT_EQ(span.High, row.high);
+    EXPECT_EQ(span.Low, -row.high);
+    const WorldView view = ViewOfSetting(span.Low, span.High, {.Zoom = 1, .CenterX = 2, .CenterY = -1}, row.pixels, 500);
+    EXPECT_NEAR(row.pixels / view.XRange / row.ratio, 755.0 / 12, 1e-9);
+    EXPECT_NEAR((view.XMin + view.XMax) / 2, 2, 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace orvana

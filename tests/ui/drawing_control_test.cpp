@@ -91,7 +91,6 @@ TEST_F(DrawingControlTest, EveryHandlerStopsARunningDrawingAndDoesNothingElse) {
       {"Enter in Edit3", [&] { QTest::keyClick(Edit("Edit3"), Qt::Key_Return); }},
       {"list entry",
        [&] { QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->item(2)).center()); }},
-      {"wheel", [&] { TurnWheel(Surface(), 120); }},
       {"surface menu",
        [&] {
          QContextMenuEvent menu(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));

@@ -11,18 +11,27 @@ namespace {
 
 using MainWindowTest = WindowTest;
 
-QRect InWindow(const QWidget* widget) { return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()}; }
+// Coordinates in the client area below the menu bar, which holds the
+// described window and the strip below it.
+QRect InClientArea(const QWidget* widget) {
+  const QWidget* client = widget->window()->findChild<QWidget*>("ClientArea");
+  return {widget->mapTo(client, QPoint(0, 0)), widget->size()};
+}
 
-TEST_F(MainWindowTest, ControlsSitAtTheirPlacesInTheFixedWindow) {
+TEST_F(MainWindowTest, ControlsSitAtTheirPlacesInTheDescribedWindow) {
   EXPECT_EQ(window->objectName(), "Zovarar");
   EXPECT_EQ(window->windowTitle(), "Orvana");
-  // The described 1004 x 681 and a strip of 26 below it for the status
-  // line and the P slider.
-  EXPECT_EQ(window->minimumSize(), QSize(1004, 707));
-  EXPECT_EQ(window->maximumSize(), QSize(1004, 707));
+  // The described 1004 x 681, a strip of 26 below it for the status line
+  // and the P slider, and the menu bar above: the least size, and the one
+  // the window opens with.
+  const int menuHeight = Child<QWidget>("MenuBar")->height();
+  EXPECT_GT(menuHeight, 0);
+  EXPECT_EQ(window->minimumSize(), QSize(1004, menuHeight + 707));
+  EXPECT_EQ(window->size(), window->minimumSize());
+  EXPECT_EQ(Child<QWidget>("ClientArea")->geometry(), QRect(0, menuHeight, 1004, 707));
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  // Window coordinates: the right panel starts at x = 755.
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The right panel starts at x = 755.
   const struct {
     const char* name;
     QRect geometry;
@@ -36,11 +45,13 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesInTheFixedWindow) {
       {"Speed1", {771, 193, 24, 24}},       {"Speed3", {795, 193, 24, 24}},
       {"Speed2", {819, 193, 24, 24}},       {"Button1", {875, 192, 113, 25}},
       {"Label3", {771, 232, 102, 14}},      {"Liste1", {763, 257, 233, 410}},
+      {"Panel6", {755, 257, 8, 420}},       {"Panel4", {996, 257, 8, 420}},
+      {"Panel1", {755, 677, 249, 4}},
       {"StatusLine", {0, 681, 755, 26}},    {"ParameterStrip", {755, 681, 249, 26}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(InWindow(Child<QWidget>(row.name)), row.geometry);
+    EXPECT_EQ(InClientArea(Child<QWidget>(row.name)), row.geometry);
   }
 }
 
@@ -73,9 +84,12 @@ TEST_F(MainWindowTest, TextsHintsAndColours) {
     EXPECT_EQ(Speed(row.name)->focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(Speed(row.name)->icon().isNull());
   }
-  for (const QWidget* widget : window->findChildren<QWidget*>()) {
-    if (qobject_cast<const QToolButton*>(widget) != nullptr) continue;
-    EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+  // Every other control says what it is for; the equation field's tooltip
+  // is its reading hint.
+  for (const char* name : {"Edit5", "Edit2", "Edit3", "Edit4", "kurvenschar", "Button1", "Liste1", "Slider",
+                           "PlayButton"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Child<QWidget>(name)->toolTip().isEmpty());
   }
 }
 

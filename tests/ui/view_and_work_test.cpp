@@ -165,6 +165,8 @@ TEST_F(ViewAndWorkTest, ProgressNamesTheCurve) {
   Edit("Edit1")->setText("0.9999999^200000+X*X+Y*Y-4");
   Button1()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return status->ProgressText().startsWith("Spalten "); }, WaitMs));
+  // A few columns in half a second: the bar shows the share, not a full bar.
+  EXPECT_NE(status->ProgressText(), "Spalten 100 %");
   QTest::keyClick(Edit("Edit1"), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(status->ProgressText(), "");

@@ -1,8 +1,12 @@
-// Checks screenshots of the window (1004 x 681 above the strip, the surface left of x = 755):
+// Checks screenshots of the window (below the menu bar 1004 x 681 above the
+// strip, the surface left of x = 755):
 //   circle SHOT      the first drawing: the circle of radius 2 in blue, the
 //                    axes crossing at (378, 340), the panel from x = 755
 //   parabola SHOT    the curve y = x*x and no circle
 //   hint SHOT        the equation field framed in red
+//   grown SHOT MENU  a window larger than the least, MENU pixels of menu bar
+//                    on top: the panel at the right edge, and the circle of
+//                    radius 2 at the described scale about the surface's middle
 //   same A B         the surfaces of A and B are equal pixel for pixel
 //   differ A B       they are not
 // Exit status 0 when all hold; the failures go to stderr.
@@ -10,6 +14,7 @@
 #include <QRect>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -106,12 +111,37 @@ bool SameSurface(const QImage& a, const QImage& b) {
   return a.copy(surface).convertToFormat(QImage::Format_RGB32) == b.copy(surface).convertToFormat(QImage::Format_RGB32);
 }
 
-// The described window is the upper 1004 x 681; the strip below it holds
-// the status line and the P slider, whose texts follow the pointer.
+// The described window is the 1004 x 681 below the menu bar; the strip
+// below it holds the status line and the P slider, whose texts follow the
+// pointer.
+constexpr int ClientHeight = 707;
+
 QImage Load(const char* path) {
   const QImage image(path);
-  Expect(image.size() == QSize(1004, 707), std::string(path) + " is not the 1004 x 707 window");
-  return image.copy(0, 0, 1004, 681);
+  Expect(image.width() == 1004 && image.height() > ClientHeight,
+         std::string(path) + " is not the 1004 wide window with a menu bar");
+  return image.copy(0, image.height() - ClientHeight, 1004, 681);
+}
+
+// The circle of radius 2 spans 253 pixels either way at 755 / 12 pixels a
+// unit, about the surface's middle; the panel's grey margin is 249 pixels
+// from the right edge.
+void CheckGrown(const QImage& shot, int menu) {
+  Expect(shot.width() > 1004 && shot.height() > menu + ClientHeight, "the window did not grow");
+  const QImage surface = shot.copy(0, menu, shot.width() - 249, shot.height() - menu - 26);
+  QRect box;
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x)
+      if (Pixel(surface, x, y) == Blue) box |= QRect(x, y, 1, 1);
+  // The samples may fall a pixel otherwise on the larger raster.
+  const auto near253 = [](int span) { return std::abs(span - 253) <= 1; };
+  Expect(near253(box.width()) && near253(box.height()),
+         "the circle spans " + std::to_string(box.width()) + " x " + std::to_string(box.height()) + ", not 253 x 253");
+  const QPoint middle(surface.width() / 2, surface.height() / 2);
+  Expect((box.center() - middle).manhattanLength() <= 3, "the circle is not about the surface's middle");
+  int grey = 0;
+  for (int y = menu; y < shot.height() - 26; ++y) grey += Pixel(shot, shot.width() - 249, y) == PanelGrey;
+  Expect(grey == shot.height() - 26 - menu, "the panel's margin is not at the right edge");
 }
 
 }  // namespace
@@ -119,9 +149,14 @@ QImage Load(const char* path) {
 int main(int argc, char* argv[]) {
   const std::string mode = argc >= 2 ? argv[1] : "";
   const bool pair = mode == "same" || mode == "differ";
-  if (argc != (pair ? 4 : 3)) {
-    std::fprintf(stderr, "usage: %s circle|parabola|hint SHOT.png | same|differ A.png B.png\n", argv[0]);
+  if (argc != (pair || mode == "grown" ? 4 : 3)) {
+    std::fprintf(stderr, "usage: %s circle|parabola|hint SHOT.png | grown SHOT.png MENU | same|differ A.png B.png\n",
+                 argv[0]);
     return 2;
+  }
+  if (mode == "grown") {
+    CheckGrown(QImage(argv[2]), std::atoi(argv[3]));
+    return failures == 0 ? 0 : 1;
   }
   const QImage image = Load(argv[2]);
   if (failures != 0) return 1;

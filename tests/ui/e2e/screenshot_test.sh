@@ -42,6 +42,14 @@ wait_for() {
 }
 
 top_window() { xdotool search --name "^$1\$" | head -1; }
+# The pointer to (X, Y) of the client area below the menu bar, whose
+# height the first screenshot tells.
+menu=0
+move_to() {
+  local x=$1 y=$2
+  shift 2
+  xdotool mousemove --window "$window" "$x" $((y + menu)) "$@"
+}
 shot() { import -window "$window" "$out/$1.png"; }
 check() { "$checker" "$@" 2>&1; }
 # NAME shows what MODE asks for.
@@ -53,7 +61,7 @@ settled() { shot "$1" && sleep 0.7 && shot "$1-later" && "$checker" same "$out/$
 settled_anew() { settled "$1" && "$checker" differ "$out/$2.png" "$out/$1.png"; }
 # Types into the equation field, replacing its text.
 type_equation() {
-  xdotool mousemove --window "$window" 896 79 click 1
+  move_to 896 79 click 1
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
 }
@@ -62,6 +70,7 @@ type_equation() {
 wait_for xwininfo -name Orvana || fail "no window named Orvana within 30 seconds"
 window=$(top_window Orvana)
 wait_for shot_shows first circle || { check circle "$out/first.png"; fail "no complete first drawing"; }
+menu=$(($(identify -format %h "$out/first.png") - 707))
 echo "first drawing checked: $out/first.png"
 
 # A finished picture survives a window mapped over the surface. Random
@@ -90,7 +99,7 @@ echo "picture kept under a passing window: $out/uncovered.png"
 
 # Ctrl+S with the pointer over the panel opens Qt's save dialog; a name
 # without extension gets ".png".
-xdotool mousemove --window "$window" 900 500
+move_to 900 500
 xdotool key ctrl+s
 wait_for top_window "Bild speichern" || fail "Ctrl+S over the panel opened no dialog"
 dialog=$(top_window "Bild speichern")
@@ -106,7 +115,7 @@ echo "saved through Ctrl+S: $out/gespeichert.png"
 # F1 = X*X in the dialog makes F1(X)-Y draw the parabola.
 wait_for sh -c "! xdotool search --name '^Bild speichern\$'" || fail "the save dialog stayed open"
 xdotool windowfocus "$window"
-xdotool mousemove --window "$window" 900 500
+move_to 900 500
 xdotool key ctrl+f
 wait_for top_window "Funktionen und Konstanten" || fail "Ctrl+F opened no dialog"
 dialog=$(top_window "Funktionen und Konstanten")
@@ -123,7 +132,7 @@ wait_for shot_shows parabola parabola || { check parabola "$out/parabola.png"; f
 echo "parabola checked: $out/parabola.png"
 
 # The surface's menu, closed again, leaves the picture as it was.
-xdotool mousemove --window "$window" 150 150 click 3
+move_to 150 150 click 3
 sleep 0.5
 import -window root "$out/menu-screen.png"
 xdotool key Escape
@@ -133,7 +142,7 @@ check same "$out/parabola.png" "$out/after-menu.png" || fail "closing the menu c
 
 # A name that is no function: a red frame and, under the pointer, the hint.
 type_equation 'sinn(x)-y'
-xdotool mousemove --window "$window" 900 80
+move_to 900 80
 sleep 1.5
 wait_for shot_shows hint hint || { check hint "$out/hint.png"; fail "the equation field shows no red frame"; }
 import -window root "$out/hint-screen.png"
@@ -144,23 +153,23 @@ echo "reading hint checked: $out/hint.png"
 type_equation 'x*x+y*y-p'
 xdotool key Return
 wait_for settled_anew family after-menu || fail "X*X+Y*Y-P was not drawn"
-xdotool mousemove --window "$window" 300 300 mousedown 1
+move_to 300 300 mousedown 1
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$window" $((300 + step * 20)) $((300 + step * 10))
+  move_to $((300 + step * 20)) $((300 + step * 10))
   sleep 0.05
 done
 shot dragging
 xdotool mouseup 1
 wait_for settled_anew dragged family || fail "the dragged view was not drawn"
 check differ "$out/family.png" "$out/dragging.png" || fail "the picture did not follow the pointer"
-xdotool mousemove --window "$window" 200 200 click 4
+move_to 200 200 click 4
 wait_for settled_anew wheeled dragged || fail "the wheel did not zoom"
-xdotool mousemove --window "$window" 900 694 click 1
+move_to 900 694 click 1
 wait_for settled_anew slid wheeled || fail "the slider drew nothing new"
 echo "drag, wheel and slider drawn: $out/dragging.png $out/wheeled.png $out/slid.png"
 
 # A saved work reopens to the same picture: the fields' P and the view.
-xdotool mousemove --window "$window" 900 500
+move_to 900 500
 xdotool key ctrl+shift+s
 wait_for top_window "Arbeit speichern" || fail "Ctrl+Shift+S opened no dialog"
 dialog=$(top_window "Arbeit speichern")
@@ -172,9 +181,9 @@ xdotool key Return
 wait_for test -s "$out/arbeit.orvana" || fail "nothing saved as arbeit.orvana"
 wait_for sh -c "! xdotool search --name '^Arbeit speichern\$'" || fail "the save dialog stayed open"
 xdotool windowfocus "$window"
-xdotool mousemove --window "$window" 807 205 click 1
+move_to 807 205 click 1
 wait_for settled_anew reset slid || fail "the reset button drew nothing"
-xdotool mousemove --window "$window" 900 500
+move_to 900 500
 xdotool key ctrl+o
 wait_for top_window "Arbeit öffnen" || fail "Ctrl+O opened no dialog"
 dialog=$(top_window "Arbeit öffnen")
