@@ -51,7 +51,7 @@ struct SurfaceCommand {
   bool SeparatorBefore = false;
 };
 
-const std::array<SurfaceCommand, 11> SurfaceCommands{{
+const std::array<SurfaceCommand, 12> SurfaceCommands{{
     {"Bild speichern\u2026", Qt::CTRL | Qt::Key_S, &TZovarar::SaveImageClick},
     {"Bild kopieren", Qt::CTRL | Qt::Key_C, &TZovarar::CopyImageClick},
     {"Funktionen und Konstanten\u2026", Qt::CTRL | Qt::Key_F, &TZovarar::FunctionsClick},
@@ -63,6 +63,7 @@ const std::array<SurfaceCommand, 11> SurfaceCommands{{
     {"Speichern\u2026", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TZovarar::SaveWorkClick, nullptr, {}, true},
     {"\u00d6ffnen\u2026", Qt::CTRL | Qt::Key_O, &TZovarar::OpenWorkClick},
     {"Letzte Sitzung wiederherstellen", {}, &TZovarar::RestoreSessionClick},
+    {"Hilfe", Qt::Key_F1, &TZovarar::HelpClick, nullptr, {}, true},
 }};
 
 bool Matches(const SurfaceCommand& command, QKeyCombination key) {

@@ -14,8 +14,7 @@ const QColor HintRed(0xD0, 0, 0);
 
 }  // namespace
 
-EquationField::EquationField(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new UpperCaseValidator(this));
+EquationField::EquationField(QWidget* parent) : CapitalsField(parent) {
   connect(this, &QLineEdit::textChanged, this, &EquationField::UpdateHint);
 }
 

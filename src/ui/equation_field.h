@@ -3,11 +3,11 @@
 // the drawing reads the text as it is.
 #pragma once
 
-#include <QLineEdit>
+#include "ui/text_input.h"
 
 namespace orvana {
 
-class EquationField : public QLineEdit {
+class EquationField : public CapitalsField {
   Q_OBJECT
 
  public:

@@ -65,6 +65,7 @@ class TZovarar : public QWidget {
   void OpenWorkClick();
   void RestoreSessionClick();
   void PlayClick();
+  void HelpClick();
 
   // What the next drawing shows; FormShow starts from the described view.
   const ViewSetting& View() const { return view_; }
