@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view Powers = "Potenzen, Wurzeln, Exponentialfunktionen";
 constexpr std::string_view Logarithms = "Logarithmen";
+constexpr std::string_view Absolute = "Betrag";
 constexpr std::string_view Trigonometric = "Winkelfunktionen";
 constexpr std::string_view Inverse = "Arcusfunktionen";
 constexpr std::string_view Hyperbolic = "Hyperbelfunktionen";
@@ -44,7 +45,7 @@ constexpr std::array Texts{
     FunctionText{"LD", Logarithms, "t", "Zweierlogarithmus, als ln t × 1,442695040889", "t > 0", ZeroTwo, Unchanged, "LD(8)", "LD(0)"},
     FunctionText{"LOG", Logarithms, "t; P", "Logarithmus zur Basis P", "t > 0, P > 0, P ≠ 1", ZeroTwo, Unchanged, "LOG(8;2)", "LOG(8;1)"},
     // Absolute value
-    FunctionText{"ABS", Powers, "t", "Betrag |t|", All, None, Unchanged, "ABS(-2.5)", ""},
+    FunctionText{"ABS", Absolute, "t", "Betrag |t|", All, None, Unchanged, "ABS(-2.5)", ""},
     // Trigonometric functions
     FunctionText{"SIN", Trigonometric, "t", "Sinus (Bogenmaß); ab |t| = 2⁶³ ist er 0", All, None, Unchanged, "SIN(1)", ""},
     FunctionText{"COS", Trigonometric, "t", "Kosinus (Bogenmaß); ab |t| = 2⁶³ ist er 0", All, None, Unchanged, "COS(1)", ""},

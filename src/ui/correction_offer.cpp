@@ -1,16 +1,19 @@
 #include "ui/correction_offer.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvana {
 
 namespace {
 
-constexpr int OfferWidth = 300;
+constexpr int PanelMargin = 6;
+constexpr int MinimumWidth = 200;
 const QColor OfferBackground(0xFF, 0xF8, 0xD0);
 
 }  // namespace
@@ -32,11 +35,17 @@ CorrectionOffer::CorrectionOffer(QLineEdit* field) : QFrame(field->window()), fi
   close->setAutoRaise(true);
   close->setFocusPolicy(Qt::NoFocus);
   close->setToolTip(tr("Hinweis schließen"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(6, 4, 2, 4);
-  layout->addWidget(text_, 1);
-  layout->addWidget(take_, 0, Qt::AlignTop);
-  layout->addWidget(close, 0, Qt::AlignTop);
+  auto* top = new QHBoxLayout;
+  top->addWidget(text_, 1);
+  top->addWidget(close, 0, Qt::AlignTop);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(take_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 4, 4, 4);
+  layout->setSpacing(2);
+  layout->addLayout(top);
+  layout->addLayout(bottom);
   connect(take_, &QPushButton::clicked, this, &CorrectionOffer::Take);
   connect(close, &QToolButton::clicked, this, &CorrectionOffer::Dismiss);
   hide();
@@ -58,12 +67,14 @@ void CorrectionOffer::Follow(const std::optional<Correction>& correction) {
   raise();
 }
 
+// Across the field's panel, below the field, as high as the text needs.
 void CorrectionOffer::Place() {
-  const QPoint below = field_->mapTo(parentWidget(), QPoint(0, field_->height() + 2));
-  const int left = std::max(0, std::min(below.x(), parentWidget()->width() - OfferWidth));
-  setFixedWidth(OfferWidth);
-  adjustSize();
-  move(left, below.y());
+  const QWidget* panel = field_->parentWidget();
+  const int top = field_->mapTo(parentWidget(), QPoint(0, field_->height() + 2)).y();
+  const int left = panel->mapTo(parentWidget(), QPoint(PanelMargin, 0)).x();
+  const int width = std::max(panel->width() - 2 * PanelMargin, MinimumWidth);
+  setFixedSize(width, layout()->totalHeightForWidth(width));
+  move(left, top);
 }
 
 // One step for Ctrl+Z: the whole text is selected and replaced.

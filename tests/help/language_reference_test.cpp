@@ -94,6 +94,19 @@ TEST(LanguageReference, ExamplesSucceedAndOutsideExamplesShowTheFailure) {
   }
 }
 
+// The window lists the entries under their topics in this order; a topic
+// that came back later would be listed twice.
+TEST(LanguageReference, EachTopicsEntriesStandTogether) {
+  std::set<std::string> closed;
+  std::string current;
+  for (const HelpEntry& entry : LanguageReference()) {
+    if (entry.topic == current) continue;
+    EXPECT_FALSE(closed.contains(entry.topic)) << entry.title;
+    closed.insert(current);
+    current = entry.topic;
+  }
+}
+
 TEST(LanguageReference, ExampleLinesCarryTheInterpretersValues) {
   const struct {
     std::string_view expression;
