@@ -1,7 +1,6 @@
 #include "ui/text_input.h"
 
 #include <QContextMenuEvent>
-#include <algorithm>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -9,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolTip>
+#include <algorithm>
 
 #include "interp/text_encoding.h"
 
