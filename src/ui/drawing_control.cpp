@@ -111,6 +111,8 @@ const auto SurfaceCommands = std::to_array<SurfaceCommand>({
      .Caption = &TZovarar::PlayCaption},
     {.Text = QT_TRANSLATE_NOOP("TZovarar", "\u00dcber Orvana\u2026"), .Key = {}, .Handler = &TZovarar::AboutClick,
      .Menu = MenuName::Help, .Place = 20, .InSurfaceMenu = false},
+    {.Text = QT_TRANSLATE_NOOP("TZovarar", "Hilfe"), .Key = Qt::Key_F1, .Handler = &TZovarar::HelpClick,
+     .Menu = MenuName::Help, .Place = 10, .SeparatorBefore = true},
 });
 
 struct MenuSpec {

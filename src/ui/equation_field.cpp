@@ -1,9 +1,13 @@
 #include "ui/equation_field.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "help/corrections.h"
 #include "plot/equation_reading.h"
+#include "ui/correction_offer.h"
+#include "ui/function_completion.h"
 #include "ui/text_input.h"
 
 namespace orvana {
@@ -14,9 +18,37 @@ const QColor HintRed(0xD0, 0, 0);
 
 }  // namespace
 
-EquationField::EquationField(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new UpperCaseValidator(this));
+EquationField::EquationField(QWidget* parent) : CapitalsField(parent) {
+  completion_ = new FunctionCompletion(this);
   connect(this, &QLineEdit::textChanged, this, &EquationField::UpdateHint);
+  connect(this, &QLineEdit::textEdited, this, &EquationField::UpdateOffer);
+  connect(this, &QLineEdit::textChanged, this, &EquationField::ForgetOffer);
+}
+
+CorrectionOffer* EquationField::Offer() {
+  if (offer_ == nullptr) {
+    offer_ = new CorrectionOffer(this);
+    connect(offer_, &CorrectionOffer::Taken, this, &EquationField::UpdateOffer);
+  }
+  return offer_;
+}
+
+void EquationField::UpdateOffer() {
+  offeredFor_ = text();
+  Offer()->Follow(OfferedCorrection(text().toStdString(), EquationReadingFailures));
+}
+
+// A text the program put there (a preset, an opened work) gets no offer.
+void EquationField::ForgetOffer() {
+  if (offer_ != nullptr && text() != offeredFor_) offer_->Follow(std::nullopt);
+}
+
+void EquationField::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+    completion_->Offer(true);
+    return;
+  }
+  CapitalsField::keyPressEvent(event);
 }
 
 // A tooltip already showing follows the text as it is typed.

@@ -14,9 +14,10 @@ namespace {
 constexpr int FunctionFieldWidth = 320;
 constexpr int ConstantFieldWidth = 120;
 
-QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& name, const QString& text, int width) {
+QLineEdit* AddField(QGridLayout* grid, int row, int column, const QString& name, const QString& text, int width,
+                    QLineEdit* field) {
   auto* label = new QLabel(name + " =");
-  auto* field = new QLineEdit(text);
+  field->setText(text);
   field->setObjectName(name);
   field->setMinimumWidth(width);
   label->setBuddy(field);
@@ -42,12 +43,13 @@ FunctionsDialog::FunctionsDialog(const UserTexts& texts, QWidget* parent) : QDia
   auto* grid = new QGridLayout(this);
   for (std::size_t i = 0; i < functions_.size(); ++i) {
     const int row = static_cast<int>(i);
-    functions_[i] = AddField(grid, row, 0, QString("F%1").arg(row + 1), texts.Functions[i], FunctionFieldWidth);
-    functions_[i]->setValidator(new UpperCaseValidator(functions_[i]));
+    functions_[i] = AddField(grid, row, 0, QString("F%1").arg(row + 1), texts.Functions[i], FunctionFieldWidth,
+                             new CapitalsField);
   }
   for (std::size_t i = 0; i < constants_.size(); ++i) {
     const int row = static_cast<int>(i);
-    constants_[i] = AddField(grid, row, 3, QString("K%1").arg(row + 1), texts.Constants[i], ConstantFieldWidth);
+    constants_[i] = AddField(grid, row, 3, QString("K%1").arg(row + 1), texts.Constants[i], ConstantFieldWidth,
+                             new QLineEdit);
   }
   grid->setColumnMinimumWidth(2, 16);  // between the two groups
   grid->addWidget(new QLabel("Die Texte gelten ab der n\u00e4chsten Darstellung."), 5, 0, 1, 5);

@@ -75,6 +75,7 @@ class TZovarar : public QWidget {
   void FamilyClick();
   void QuitClick();
   void AboutClick();
+  void HelpClick();
 
   // What the next drawing shows; FormShow starts from the described view.
   const ViewSetting& View() const { return view_; }

@@ -80,7 +80,8 @@ TEST_F(FunctionsDialogTest, TheSurfaceMenuOpensIt) {
                                   "Funktionen und Konstanten\u2026",
                                   "Gepr\u00fcfte Darstellung", "Achsen beschriften", "",
                                   "Ausschnitt vergr\u00f6\u00dfern", "Ansicht zur\u00fcck", "Ansicht vor", "",
-                                  "Speichern\u2026", "\u00d6ffnen\u2026", "Letzte Sitzung wiederherstellen"}));
+                                  "Speichern\u2026", "\u00d6ffnen\u2026", "Letzte Sitzung wiederherstellen", "",
+                                  "Hilfe"}));
   auto* dialog = window->findChild<FunctionsDialog*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
