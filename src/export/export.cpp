@@ -34,8 +34,8 @@ DrawContext PictureContext(Platform& window, InterpreterGlobals& g, const Drawin
                            QImage::Format format) {
   DrawContext context{.Window = window, .Interpreter = g};
   context.OffscreenImage = QImage(size, format);
-  context.Scale = static_cast<double>(size.width()) / picture.Size.width();
-  SetUpViewport(context, -6, 6, picture.View);
+  context.Scale = picture.DeviceRatio * size.width() / picture.Size.width();
+  SetUpViewport(context, picture.Span.Low, picture.Span.High, picture.View);
   return context;
 }
 

@@ -82,8 +82,8 @@ void PaintPage(QPagedPaintDevice& device, const PrintedPage& page, const PageLay
   InterpreterGlobals unused;
   DrawContext context{.Window = nowhere, .Interpreter = unused};
   context.OffscreenImage = QImage(layout.Traced, QImage::Format_Mono);
-  context.Scale = static_cast<double>(layout.Traced.width()) / page.Picture.Size.width();
-  SetUpViewport(context, -6, 6, page.Picture.View);
+  context.Scale = page.Picture.DeviceRatio * layout.Traced.width() / page.Picture.Size.width();
+  SetUpViewport(context, page.Picture.Span.Low, page.Picture.Span.High, page.Picture.View);
   canvas.setViewport(layout.Picture);
   canvas.setWindow(0, 0, layout.Traced.width(), layout.Traced.height());
   PaintPicture(canvas, context, ThickMarks(traced.Image, layout.MarkSide), page.Picture.Labels);

@@ -56,8 +56,6 @@ struct DrawContext {
   // same, only sharper. 1 is the described picture.
   double Scale = 1;
   QImage OffscreenImage{};
-  // Image pixels to a window pixel; the axes' sizes grow with it.
-  double DeviceRatio = 1;
   std::int64_t RefreshInterval = 0;  // counter ticks in half a second
   std::int64_t LastRefresh = 0;
   SweepRange Sweeping{};  // set once per pass
