@@ -76,7 +76,7 @@ TEST_F(FunctionsDialogTest, TheSurfaceMenuOpensIt) {
   const QPoint inside(100, 100);
   QContextMenuEvent event(QContextMenuEvent::Mouse, inside, Surface()->mapToGlobal(inside));
   QApplication::sendEvent(Surface(), &event);
-  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Bild kopieren", "Exportieren\u2026", "Drucken\u2026",
+  EXPECT_EQ(entries, (QStringList{"Bild speichern\u2026", "Exportieren\u2026", "Drucken\u2026", "Bild kopieren",
                                   "Funktionen und Konstanten\u2026",
                                   "Gepr\u00fcfte Darstellung", "Achsen beschriften", "",
                                   "Ausschnitt vergr\u00f6\u00dfern", "Ansicht zur\u00fcck", "Ansicht vor", "",

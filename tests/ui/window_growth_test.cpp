@@ -66,7 +66,8 @@ TEST_F(WindowGrowthTest, TheMenuBarHoldsTheCommandsWithTheirKeys) {
   EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Zeichnen", "&Hilfe"}));
   QStringList file;
   for (const QAction* action : Menu("&Datei")->actions()) file << (action->isSeparator() ? "|" : action->text());
-  EXPECT_EQ(file, (QStringList{"\u00d6ffnen\u2026", "Speichern\u2026", "|", "Bild speichern\u2026", "|",
+  EXPECT_EQ(file, (QStringList{"\u00d6ffnen\u2026", "Speichern\u2026", "|", "Bild speichern\u2026", "Exportieren\u2026",
+                               "Drucken\u2026", "|",
                                "Letzte Sitzung wiederherstellen", "|", "Beenden"}));
   for (const QAction* title : Child<QMenuBar>("MenuBar")->actions()) {
     for (const QAction* action : title->menu()->actions()) {
