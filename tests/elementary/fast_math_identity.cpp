@@ -712,11 +712,12 @@ Candidate FormCandidate(MakeArguments arguments) {
 
 using Wide = long double;
 
-// v and `ulps` doubles on either side of it.
+// v and `ulps` doubles on either side of it. The bits step in unsigned
+// arithmetic, which wraps where -0 has no negative neighbour.
 void AddAround(std::vector<double>& out, double v, int ulps) {
   if (!std::isfinite(v)) return;
-  const std::int64_t bits = std::bit_cast<std::int64_t>(v);
-  for (int i = -ulps; i <= ulps; ++i) out.push_back(std::bit_cast<double>(bits + i));
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  for (int i = -ulps; i <= ulps; ++i) out.push_back(std::bit_cast<double>(bits + static_cast<std::uint64_t>(i)));
 }
 
 struct BoundaryClass {
